@@ -1,0 +1,4 @@
+target_sources(tamberlok_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Log.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
+)

@@ -1,0 +1,86 @@
+#pragma once
+// What the game reads of input each frame: the touches (the mouse counts as one touch on
+// desktop), the back key (Escape on desktop), text typed this frame, the screen's size and
+// orientation, and the application's pause, focus and quit notifications. Positions are in
+// screen pixels with the origin at the bottom-left corner.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/math/Vector.h"
+#include "platform/reactive/Observable.h"
+
+namespace Engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    Vector2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    [[nodiscard]] int TouchCount() const { return static_cast<int>(_touches.size()); }
+    [[nodiscard]] const Touch& GetTouch(int index) const { return _touches.at(static_cast<std::size_t>(index)); }
+    [[nodiscard]] bool BackPressed() const { return _backPressed; }
+    // Text typed during this frame.
+    [[nodiscard]] const std::string& TextEntered() const { return _text; }
+    [[nodiscard]] int ScreenWidth() const { return _width; }
+    [[nodiscard]] int ScreenHeight() const { return _height; }
+    [[nodiscard]] ScreenOrientation Orientation() const {
+        return _width > _height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+    }
+
+    [[nodiscard]] Observable<bool> OnApplicationPause() { return _pause.AsObservable(); }
+    [[nodiscard]] Observable<bool> OnApplicationFocus() { return _focus.AsObservable(); }
+    [[nodiscard]] Observable<Unit> OnApplicationQuit() { return _quit.AsObservable(); }
+    [[nodiscard]] bool QuitRequested() const { return _quitRequested; }
+
+    // --- fed by an input source ---
+    // Ends the previous frame's transitions: ended touches go, began/moved become stationary.
+    void BeginFrame();
+    void TouchDown(Vector2 position, int fingerId = 0);
+    void TouchMove(Vector2 position, int fingerId = 0);
+    void TouchUp(Vector2 position, int fingerId = 0);
+    void PressBack() { _backPressed = true; }
+    void AddText(const std::string& text) { _text += text; }
+    void SetScreenSize(int width, int height) {
+        _width = width;
+        _height = height;
+    }
+    void Pause(bool paused) { _pause.OnNext(paused); }
+    void Focus(bool focused) { _focus.OnNext(focused); }
+    void Quit();
+    // A press of a widget named by its path; the widget layer installs the handler.
+    using PressHandler = std::function<bool(const std::string& path)>;
+    void SetPressHandler(PressHandler handler) { _pressHandler = std::move(handler); }
+    bool PressWidget(const std::string& path);
+
+private:
+    Touch* FindTouch(int fingerId);
+
+    std::vector<Touch> _touches;
+    bool _backPressed = false;
+    std::string _text;
+    int _width = 1080;
+    int _height = 1920;
+    bool _quitRequested = false;
+    Subject<bool> _pause;
+    Subject<bool> _focus;
+    Subject<Unit> _quit;
+    PressHandler _pressHandler;
+};
+
+// Fills Input once per frame, before anything reads it.
+class IInputSource {
+public:
+    virtual ~IInputSource() = default;
+    virtual void Poll(Input& input, double realTime) = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,295 @@
+#include "platform/scene/World.h"
+
+#include <algorithm>
+
+#include "platform/scene/GameObject.h"
+
+namespace Engine {
+
+World::World() {
+    _persistent = &CreateScene("DontDestroyOnLoad", -1);
+    _persistent->Persistent = true;
+}
+
+World::~World() {
+    for (ObjectSlot& s : _slots) {
+        if (s.object != nullptr && s.object->Parent() == nullptr) DestroyNow(*s.object);
+    }
+    SweepLists();
+}
+
+GameObject& World::CreateObject(std::string name, GameObject* parent, SceneInfo* scene) {
+    GameObject& o = CreateDormantObject(std::move(name), parent, scene);
+    o._woken = true;
+    return o;
+}
+
+GameObject& World::CreateDormantObject(std::string name, GameObject* parent, SceneInfo* scene) {
+    ObjectSlot* slot = nullptr;
+    if (!_freeSlots.empty()) {
+        slot = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        slot = &_slots.emplace_back();
+    }
+    auto* o = new GameObject(*this, std::move(name));
+    slot->object = o;
+    o->_slot = slot;
+    o->_handle = ObjectHandle(slot, slot->generation);
+    ++_liveObjects;
+    if (parent != nullptr) {
+        o->_scene = parent->_scene;
+        o->_transform.SetParent(&parent->Transform(), false);
+    } else {
+        o->_scene = scene != nullptr ? scene : (_activeScene != nullptr ? _activeScene : _persistent);
+        o->_scene->Roots.push_back(o);
+    }
+    _tagIndex[o->_tag].push_back(o);
+    return *o;
+}
+
+void World::Destroy(GameObject& object) {
+    if (object._destroyPending) return;
+    object._destroyPending = true;
+    _pendingDestroy.push_back(object.Handle());
+}
+
+void World::Destroy(Component& component) {
+    if (component._destroyed) return;
+    _pendingDestroyComponents.push_back({component.gameObject().Handle(), &component, component.Serial()});
+}
+
+void World::DestroyImmediate(GameObject& object) {
+    DestroyNow(object);
+    SweepLists();
+}
+
+GameObject* World::Find(std::string_view name) const {
+    const auto slash = name.find('/');
+    const std::string_view head = name.substr(0, slash);
+    for (const ObjectSlot& s : _slots) {
+        GameObject* o = s.object;
+        if (o == nullptr || o->_destroyPending || o->Name() != head || !o->ActiveInHierarchy()) continue;
+        if (slash == std::string_view::npos) return o;
+        if (Transform* t = o->Transform().Find(name.substr(slash + 1))) return &t->Owner();
+    }
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    auto it = _tagIndex.find(tag);
+    if (it == _tagIndex.end()) return nullptr;
+    for (GameObject* o : it->second) {
+        if (!o->_destroyPending && o->ActiveInHierarchy()) return o;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    auto it = _tagIndex.find(tag);
+    if (it == _tagIndex.end()) return out;
+    for (GameObject* o : it->second) {
+        if (!o->_destroyPending && o->ActiveInHierarchy()) out.push_back(o);
+    }
+    return out;
+}
+
+SceneInfo& World::CreateScene(std::string name, int buildIndex) {
+    auto scene = std::make_unique<SceneInfo>();
+    scene->Name = std::move(name);
+    scene->BuildIndex = buildIndex;
+    scene->Id = _nextSceneId++;
+    _scenes.push_back(std::move(scene));
+    return *_scenes.back();
+}
+
+void World::UnloadScene(SceneInfo& scene) {
+    const std::vector<GameObject*> roots = scene.Roots;
+    for (GameObject* o : roots) DestroyNow(*o);
+    SweepLists();
+    if (_activeScene == &scene) _activeScene = nullptr;
+    std::erase_if(_scenes, [&](const auto& s) { return s.get() == &scene; });
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    if (object.Parent() != nullptr) return;
+    RemoveRoot(object);
+    object._scene = _persistent;
+    _persistent->Roots.push_back(&object);
+}
+
+void World::RemoveRoot(GameObject& o) {
+    if (o._scene != nullptr) std::erase(o._scene->Roots, &o);
+}
+
+void World::AddRoot(GameObject& o) {
+    if (o._scene == nullptr) o._scene = _activeScene != nullptr ? _activeScene : _persistent;
+    auto& roots = o._scene->Roots;
+    if (std::find(roots.begin(), roots.end(), &o) == roots.end()) roots.push_back(&o);
+}
+
+void World::OnTagChanged(GameObject& o, const std::string& oldTag) {
+    auto it = _tagIndex.find(oldTag);
+    if (it != _tagIndex.end()) std::erase(it->second, &o);
+    _tagIndex[o._tag].push_back(&o);
+}
+
+void World::OnComponentAttached(Component& c) {
+    c._serial = _nextSerial++;
+    for (IWorldListener* l : _listeners) l->OnComponentAdded(c);
+}
+
+void World::RemoveListener(IWorldListener* l) { std::erase(_listeners, l); }
+
+void World::Wake(Component& c) {
+    if (c._awake || c._destroyed) return;
+    c._awake = true;
+    c.Awake();
+    if (!c._destroyed && c.IsActiveAndEnabled() && !c._enabledCalled) CallEnable(c);
+}
+
+void World::WakeTree(GameObject& root) {
+    root._woken = true;
+    // Index loops: Awake may add components or children.
+    for (std::size_t i = 0; i < root._components.size(); ++i) Wake(*root._components[i]);
+    const std::vector<Transform*> children = root.Transform().Children();
+    for (Transform* t : children) {
+        if (!t->Owner()._woken) WakeTree(t->Owner());
+    }
+}
+
+void World::Schedule(Component& c) {
+    if (!c._started && (c._wantsStart || c._wantsUpdate || c._wantsLateUpdate)) _pendingStart.push_back(&c);
+}
+
+void World::CallEnable(Component& c) {
+    c._enabledCalled = true;
+    c.OnEnable();
+    Schedule(c);
+    for (IWorldListener* l : _listeners) l->OnComponentEnabledChanged(c);
+}
+
+void World::CallDisable(Component& c) {
+    c._enabledCalled = false;
+    c.OnDisable();
+    for (IWorldListener* l : _listeners) l->OnComponentEnabledChanged(c);
+}
+
+void World::NotifyEnabledChanged(Component& c, bool /*wasActiveAndEnabled*/) {
+    if (!c._awake || c._destroyed) return;
+    const bool now = c.IsActiveAndEnabled();
+    if (now && !c._enabledCalled) CallEnable(c);
+    if (!now && c._enabledCalled) CallDisable(c);
+}
+
+void World::NotifyActiveChanged(GameObject& o, bool /*wasActive*/) { SyncActive(o); }
+
+void World::SyncActive(GameObject& o) {
+    if (o._woken) {
+        for (std::size_t i = 0; i < o._components.size(); ++i) {
+            NotifyEnabledChanged(*o._components[i], false);
+        }
+    }
+    for (IWorldListener* l : _listeners) l->OnActiveChanged(o);
+    const std::vector<Transform*> children = o.Transform().Children();
+    for (Transform* t : children) SyncActive(t->Owner());
+}
+
+void World::RunStart() {
+    // Components enabled during a Start wait for the next frame.
+    std::vector<Component*> batch;
+    batch.swap(_pendingStart);
+    for (Component* c : batch) {
+        if (c->_destroyed || c->_started || !c->IsActiveAndEnabled()) continue;
+        c->_started = true;
+        if (c->_wantsUpdate) _updaters.push_back(c);
+        if (c->_wantsLateUpdate) _lateUpdaters.push_back(c);
+        if (c->_wantsStart) c->Start();
+    }
+    batch.clear();
+    if (_pendingStart.empty()) _pendingStart.swap(batch);  // keep the capacity
+}
+
+void World::RunUpdate() {
+    const std::size_t n = _updaters.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = _updaters[i];
+        if (!c->_destroyed && c->IsActiveAndEnabled()) c->Update();
+    }
+}
+
+void World::RunLateUpdate() {
+    const std::size_t n = _lateUpdaters.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = _lateUpdaters[i];
+        if (!c->_destroyed && c->IsActiveAndEnabled()) c->LateUpdate();
+    }
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c._destroyed) return;
+    if (c._enabledCalled) CallDisable(c);
+    c._destroyed = true;
+    if (c._awake) c.OnDestroy();
+    for (IWorldListener* l : _listeners) l->OnComponentDestroyed(c);
+    c._lifetime.Dispose();
+    _listsDirty = true;
+}
+
+void World::DestroyNow(GameObject& object) {
+    if (object._slot == nullptr) return;
+    object._destroyPending = true;
+    const std::vector<Transform*> children = object.Transform().Children();
+    for (Transform* t : children) DestroyNow(t->Owner());
+    for (std::size_t i = 0; i < object._components.size(); ++i) DestroyComponentNow(*object._components[i]);
+    object._lifetime.Dispose();
+    object.Transform().SetParent(nullptr, true);
+    RemoveRoot(object);
+    auto it = _tagIndex.find(object._tag);
+    if (it != _tagIndex.end()) std::erase(it->second, &object);
+    ObjectSlot* slot = object._slot;
+    slot->object = nullptr;
+    ++slot->generation;
+    _freeSlots.push_back(slot);
+    object._slot = nullptr;
+    --_liveObjects;
+    _graveyard.push_back(&object);
+}
+
+void World::FlushDestroyed() {
+    while (!_pendingDestroy.empty() || !_pendingDestroyComponents.empty()) {
+        std::vector<PendingComponent> comps;
+        comps.swap(_pendingDestroyComponents);
+        for (const PendingComponent& p : comps) {
+            GameObject* o = p.object.Get();
+            if (o == nullptr || !o->HasComponent(p.component, p.serial)) continue;
+            DestroyComponentNow(*p.component);
+            auto& list = o->_components;
+            auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == p.component; });
+            _componentGraveyard.push_back(std::move(*it));
+            list.erase(it);
+        }
+        std::vector<ObjectHandle> objs;
+        objs.swap(_pendingDestroy);
+        for (const ObjectHandle& h : objs) {
+            if (GameObject* o = h.Get()) DestroyNow(*o);
+        }
+    }
+    SweepLists();
+}
+
+void World::SweepLists() {
+    if (_listsDirty) {
+        auto dead = [](const Component* c) { return c->_destroyed; };
+        std::erase_if(_updaters, dead);
+        std::erase_if(_lateUpdaters, dead);
+        std::erase_if(_pendingStart, dead);
+        _listsDirty = false;
+    }
+    _componentGraveyard.clear();
+    for (GameObject* o : _graveyard) delete o;
+    _graveyard.clear();
+}
+
+}  // namespace Engine

@@ -1,0 +1,95 @@
+#pragma once
+// Maps the component names used in templates and scene files to their classes. A class
+// that has tuning fields declares `struct Def { void Read(const FieldReader&); ... }` and
+// `void Configure(const Def&)` or `void Configure(const Def&, TemplateContext&)`. Defs
+// are read and checked once when a file loads; instantiating copies nothing but the Def.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/di/Container.h"
+#include "platform/scene/GameObject.h"
+#include "platform/templates/FieldReader.h"
+
+namespace Engine {
+
+class TemplateLibrary;
+
+// What a component sees of the tree being built while it is configured.
+class TemplateContext {
+public:
+    TemplateContext(GameObject& root, TemplateLibrary& library) : _root(root), _library(library) {}
+    [[nodiscard]] GameObject& Root() const { return _root; }
+    // A node of the tree by its path of names from the root ("" is the root itself).
+    [[nodiscard]] GameObject* Find(std::string_view path) const;
+    [[nodiscard]] TemplateLibrary& Library() const { return _library; }
+
+private:
+    GameObject& _root;
+    TemplateLibrary& _library;
+};
+
+struct ComponentType {
+    std::string name;
+    std::function<std::shared_ptr<const void>(const FieldReader&)> parse;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<void(Component&, const void*, TemplateContext&)> configure;
+    std::function<void(Component&, Container&)> inject;
+};
+
+namespace detail {
+template <class T>
+concept HasDef = requires { typename T::Def; };
+template <class T>
+concept ConfigureWithContext = requires(T t, const typename T::Def& d, TemplateContext& c) { t.Configure(d, c); };
+}  // namespace detail
+
+class ComponentRegistry {
+public:
+    template <class T>
+    void Register(std::string name);
+    [[nodiscard]] const ComponentType* Find(std::string_view name) const;
+
+private:
+    std::unordered_map<std::string, ComponentType> _types;
+};
+
+template <class T>
+void ComponentRegistry::Register(std::string name) {
+    ComponentType t;
+    t.name = name;
+    t.create = [] {
+        auto c = std::make_unique<T>();
+        Component::DetectSteps<T>(*c);
+        return std::unique_ptr<Component>(std::move(c));
+    };
+    if constexpr (detail::HasDef<T>) {
+        t.parse = [](const FieldReader& r) -> std::shared_ptr<const void> {
+            auto def = std::make_shared<typename T::Def>();
+            def->Read(r);
+            r.Finish();
+            return def;
+        };
+        t.configure = [](Component& c, const void* def, TemplateContext& ctx) {
+            const auto& d = *static_cast<const typename T::Def*>(def);
+            if constexpr (detail::ConfigureWithContext<T>) {
+                static_cast<T&>(c).Configure(d, ctx);
+            } else {
+                static_cast<T&>(c).Configure(d);
+            }
+        };
+    } else {
+        t.parse = [](const FieldReader& r) -> std::shared_ptr<const void> {
+            r.Finish();
+            return nullptr;
+        };
+        t.configure = [](Component&, const void*, TemplateContext&) {};
+    }
+    t.inject = [](Component& c, Container& k) { k.Inject(static_cast<T&>(c)); };
+    _types[std::move(name)] = std::move(t);
+}
+
+}  // namespace Engine

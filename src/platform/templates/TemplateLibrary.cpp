@@ -1,0 +1,188 @@
+#include "platform/templates/TemplateLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/base/Errors.h"
+
+namespace Engine {
+
+GameObject* TemplateContext::Find(std::string_view path) const {
+    if (path.empty()) return &_root;
+    Transform* t = _root.Transform().Find(path);
+    return t != nullptr ? &t->Owner() : nullptr;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+    auto it = _types.find(std::string(name));
+    return it == _types.end() ? nullptr : &it->second;
+}
+
+namespace {
+constexpr int kMaxDepth = 32;
+}
+
+TemplateNode TemplateLibrary::ParseNode(const FieldReader& r) const {
+    TemplateNode n;
+    n.file = r.File();
+    n.path = r.ObjectPath();
+    r.Read("name", n.name);
+    r.Read("template", n.nested);
+    if (n.name.empty()) n.name = n.nested;
+    if (r.Has("tag")) {
+        std::string tag;
+        r.Read("tag", tag);
+        n.tag = tag;
+    }
+    if (r.Has("layer")) {
+        int layer = 0;
+        r.Read("layer", layer);
+        if (layer < 0 || layer > 31) r.Fail("layer", "must be between 0 and 31");
+        n.layer = layer;
+    }
+    if (r.Has("active")) {
+        bool a = true;
+        r.Read("active", a);
+        n.active = a;
+    }
+    if (r.Has("position")) {
+        Vector3 p;
+        r.Read("position", p);
+        n.position = p;
+    }
+    if (r.Has("rotation")) {
+        Quaternion q;
+        r.ReadRotation("rotation", q);
+        n.rotation = q;
+    }
+    if (r.Has("scale")) {
+        Vector3 s;
+        r.Read("scale", s);
+        n.scale = s;
+    }
+    for (const FieldReader& c : r.ObjectArray("components")) {
+        std::string type;
+        c.Required("type", type);
+        const ComponentType* t = _registry.Find(type);
+        if (t == nullptr) c.Fail("type", "unknown component '" + type + "'");
+        TemplateNode::ComponentRecord rec;
+        rec.type = t;
+        c.Read("enabled", rec.enabled);
+        rec.def = t->parse(c);
+        n.components.push_back(std::move(rec));
+    }
+    for (const FieldReader& c : r.ObjectArray("children")) n.children.push_back(ParseNode(c));
+    r.Finish();
+    return n;
+}
+
+void TemplateLibrary::LoadFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) throw AssetError(folder + ": template folder not found");
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& p : files) {
+        const std::string name = p.stem().string();
+        if (_templates.contains(name)) throw AssetError(p.string() + ": a template named '" + name + "' already exists");
+        const JsonDocument doc = ParseJsonFile(p.string());
+        TemplateNode node = ParseNode(doc.Reader(p.string()));
+        if (node.name.empty()) node.name = name;
+        _templates.emplace(name, std::move(node));
+    }
+}
+
+void TemplateLibrary::AddFromText(const std::string& name, const std::string& json) {
+    const std::string file = name + ".json";
+    const JsonDocument doc = ParseJsonText(json, file);
+    TemplateNode node = ParseNode(doc.Reader(file));
+    if (node.name.empty()) node.name = name;
+    _templates[name] = std::move(node);
+}
+
+void TemplateLibrary::CheckNested(const TemplateNode& node, std::vector<std::string>& stack) const {
+    if (!node.nested.empty()) {
+        if (!_templates.contains(node.nested)) {
+            throw AssetError(node.file + ": object '" + node.path + "': field 'template': no template named '" +
+                             node.nested + "'");
+        }
+        if (std::find(stack.begin(), stack.end(), node.nested) != stack.end()) {
+            throw AssetError(node.file + ": object '" + node.path + "': field 'template': '" + node.nested +
+                             "' contains itself");
+        }
+        stack.push_back(node.nested);
+        CheckNested(_templates.at(node.nested), stack);
+        stack.pop_back();
+    }
+    for (const TemplateNode& c : node.children) CheckNested(c, stack);
+}
+
+void TemplateLibrary::Validate() const {
+    for (const auto& [name, node] : _templates) {
+        std::vector<std::string> stack{name};
+        CheckNested(node, stack);
+    }
+}
+
+const TemplateNode* TemplateLibrary::Get(const std::string& name) const {
+    auto it = _templates.find(name);
+    return it == _templates.end() ? nullptr : &it->second;
+}
+
+GameObject& TemplateLibrary::Build(const TemplateNode& node, GameObject* parent, SceneInfo* scene,
+                                   std::vector<BuiltComponent>& made, int depth) {
+    if (depth > kMaxDepth) throw AssetError(node.file + ": object '" + node.path + "': templates nest too deeply");
+    const TemplateNode* base = nullptr;
+    if (!node.nested.empty()) {
+        base = Get(node.nested);
+        if (base == nullptr) {
+            throw AssetError(node.file + ": object '" + node.path + "': field 'template': no template named '" +
+                             node.nested + "'");
+        }
+    }
+    // A nested template is built first, then this node's own keys override it.
+    GameObject& o = base != nullptr ? Build(*base, parent, scene, made, depth + 1)
+                                    : _world.CreateDormantObject(node.name, parent, scene);
+    o.SetName(node.name);
+    if (node.tag) o.SetTag(*node.tag);
+    if (node.layer) o.SetLayer(*node.layer);
+    if (node.position) o.Transform().SetLocalPosition(*node.position);
+    if (node.rotation) o.Transform().SetLocalRotation(*node.rotation);
+    if (node.scale) o.Transform().SetLocalScale(*node.scale);
+    if (node.active) o.SetActive(*node.active);
+    for (const auto& rec : node.components) {
+        Component& c = o.AttachComponent(rec.type->create());
+        c.SetEnabled(rec.enabled);
+        made.push_back({&c, rec.type, rec.def.get()});
+    }
+    for (const TemplateNode& child : node.children) Build(child, &o, scene, made, depth + 1);
+    return o;
+}
+
+GameObject& TemplateLibrary::Instantiate(const std::string& name, const InstantiateOptions& options) {
+    const TemplateNode* node = Get(name);
+    if (node == nullptr) throw ArgumentError("no object template named '" + name + "'");
+    InstantiateOptions o = options;
+    if (o.name.empty()) o.name = name;
+    return InstantiateNode(*node, o);
+}
+
+GameObject& TemplateLibrary::InstantiateNode(const TemplateNode& node, const InstantiateOptions& options) {
+    std::vector<BuiltComponent> made;
+    GameObject& root = Build(node, options.parent, options.scene, made, 0);
+    if (!options.name.empty()) root.SetName(options.name);
+    if (options.position) root.Transform().SetPosition(*options.position);
+    if (options.rotation) root.Transform().SetRotation(*options.rotation);
+    TemplateContext ctx(root, *this);
+    for (const BuiltComponent& b : made) b.type->configure(*b.component, b.def, ctx);
+    if (options.injector != nullptr) {
+        for (const BuiltComponent& b : made) b.type->inject(*b.component, *options.injector);
+    }
+    _world.WakeTree(root);
+    return root;
+}
+
+}  // namespace Engine

@@ -1,0 +1,132 @@
+#pragma once
+// Object templates: JSON files in the asset folder, each a tree of objects with components
+// and their fields. Every file is read and checked when the library loads; instantiating
+// builds the tree, configures each component from its checked Def, supplies dependencies
+// from a container, then wakes the components (Awake, OnEnable).
+//
+// Node format:
+//   { "name": "Body", "tag": "Player", "layer": 0, "active": true,
+//     "position": [x, y, z], "rotation": [x, y, z] (degrees), "scale": [x, y, z],
+//     "components": [ { "type": "Registered name", "enabled": true, ...fields } ],
+//     "children": [ nodes ],
+//     "template": "OtherTemplate" (a nested copy of that template; the keys above override it) }
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/templates/ComponentRegistry.h"
+
+namespace Engine {
+
+struct TemplateNode {
+    std::string name;
+    std::optional<std::string> tag;
+    std::optional<int> layer;
+    std::optional<bool> active;
+    std::optional<Vector3> position;
+    std::optional<Quaternion> rotation;
+    std::optional<Vector3> scale;
+    std::string nested;  // name of a nested template, or empty
+    struct ComponentRecord {
+        const ComponentType* type = nullptr;
+        std::shared_ptr<const void> def;
+        bool enabled = true;
+    };
+    std::vector<ComponentRecord> components;
+    std::vector<TemplateNode> children;
+    std::string file;  // for messages
+    std::string path;
+};
+
+struct InstantiateOptions {
+    GameObject* parent = nullptr;
+    std::optional<Vector3> position;     // world position; else the template's own, local to the parent
+    std::optional<Quaternion> rotation;  // world rotation; else the template's own
+    SceneInfo* scene = nullptr;          // for root objects; the active scene when null
+    Container* injector = nullptr;       // supplies the components' dependencies
+    std::string name;                    // the new root's name; the template's name when empty
+};
+
+class TemplateLibrary {
+public:
+    TemplateLibrary(World& world, const ComponentRegistry& registry) : _world(world), _registry(registry) {}
+
+    // Reads every *.json below `folder` (recursively); a template is named after its file.
+    void LoadFolder(const std::string& folder);
+    // Reads one template from text (tests).
+    void AddFromText(const std::string& name, const std::string& json);
+    // Checks that nested templates exist and do not nest themselves.
+    void Validate() const;
+
+    [[nodiscard]] bool Has(const std::string& name) const { return _templates.contains(name); }
+    [[nodiscard]] const TemplateNode* Get(const std::string& name) const;
+    GameObject& Instantiate(const std::string& name, const InstantiateOptions& options = {});
+    // Builds scene-file nodes (already parsed) in one scene.
+    GameObject& InstantiateNode(const TemplateNode& node, const InstantiateOptions& options);
+
+    // Parses one node (and its subtree) from a reader; used for scene files too.
+    [[nodiscard]] TemplateNode ParseNode(const FieldReader& r) const;
+    [[nodiscard]] World& GetWorld() const { return _world; }
+
+private:
+    struct BuiltComponent {
+        Component* component;
+        const ComponentType* type;
+        const void* def;
+    };
+    GameObject& Build(const TemplateNode& node, GameObject* parent, SceneInfo* scene,
+                      std::vector<BuiltComponent>& made, int depth);
+    void CheckNested(const TemplateNode& node, std::vector<std::string>& stack) const;
+
+    World& _world;
+    const ComponentRegistry& _registry;
+    std::unordered_map<std::string, TemplateNode> _templates;
+};
+
+// A factory bound to one template: each call instantiates it, takes component T from the
+// new root, supplies the tree's dependencies from the factory's container and names the
+// root after the template.
+template <class T>
+class TemplateFactory {
+public:
+    TemplateFactory(TemplateLibrary& library, std::string templateName, Container& container)
+        : _library(&library), _template(std::move(templateName)), _container(&container) {}
+
+    T* Create(GameObject* parent = nullptr) { return Make(InstantiateOptions{.parent = parent}); }
+    T* Create(Vector3 position, Quaternion rotation, GameObject* parent = nullptr) {
+        return Make(InstantiateOptions{.parent = parent, .position = position, .rotation = rotation});
+    }
+    [[nodiscard]] const std::string& TemplateName() const { return _template; }
+
+private:
+    T* Make(InstantiateOptions o) {
+        o.injector = _container;
+        GameObject& root = _library->Instantiate(_template, o);
+        T* product = root.GetComponent<T>();
+        if (product == nullptr) {
+            throw AssetError("template '" + _template + "' has no component " + std::string(ShortTypeName<T>()) +
+                             " on its root");
+        }
+        return product;
+    }
+    TemplateLibrary* _library;
+    std::string _template;
+    Container* _container;
+};
+
+// Registers TemplateFactory<T> in `container` for the template named in a settings record;
+// a missing or unknown template fails installation with an error naming record and field.
+template <class T>
+void BindTemplateFactory(Container& container, TemplateLibrary& library, const std::string& templateName,
+                         std::string_view record, std::string_view field) {
+    if (templateName.empty() || !library.Has(templateName)) {
+        throw ArgumentError(std::string(record) + "." + std::string(field) + ": object template " +
+                            (templateName.empty() ? std::string("is missing") : "'" + templateName + "' not found"));
+    }
+    container.BindInstance(std::make_shared<TemplateFactory<T>>(library, templateName, container));
+}
+
+}  // namespace Engine
