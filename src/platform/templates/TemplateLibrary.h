@@ -130,3 +130,24 @@ void BindTemplateFactory(Container& container, TemplateLibrary& library, const s
 }
 
 }  // namespace Engine
+
+namespace Engine {
+
+// Binds a single shared T made as a new component on a new object of the persistent scene
+// (an application-lifetime object), with its dependencies supplied before it wakes.
+template <class T>
+Binding<T> BindComponentOnNewObject(Container& container, std::string objectName) {
+    return container.BindMethod<T>([name = std::move(objectName)](Container& c) {
+        World& world = c.Resolve<World>();
+        GameObject& o = world.CreateDormantObject(name, nullptr, &world.PersistentScene());
+        auto owned = std::make_unique<T>();
+        Component::DetectSteps<T>(*owned);
+        T& component = *owned;
+        o.AttachComponent(std::move(owned));
+        c.Inject(component);
+        world.WakeTree(o);
+        return std::shared_ptr<T>(std::shared_ptr<T>{}, &component);
+    });
+}
+
+}  // namespace Engine

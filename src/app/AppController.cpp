@@ -1,0 +1,34 @@
+#include "app/AppController.h"
+
+#include "core/Signals.h"
+
+namespace App {
+namespace {
+constexpr int kTargetFrameRate = 60;
+}
+
+void AppController::Awake() {
+    _signalBus->Subscribe<Signals::OnEnterAppStateSignal>(this, &AppController::OnEnterAppState);
+    _signalBus->Subscribe<Signals::OnGameStateSignal>(this, &AppController::OnGameState);
+}
+
+void AppController::Start() {
+    _signalBus->Fire(Signals::OnEnterAppStateSignal{});
+    _time->SetTargetFrameRate(kTargetFrameRate);
+}
+
+void AppController::OnDestroy() {
+    _signalBus->Unsubscribe<Signals::OnEnterAppStateSignal>(this, &AppController::OnEnterAppState);
+    _signalBus->Unsubscribe<Signals::OnGameStateSignal>(this, &AppController::OnGameState);
+}
+
+void AppController::OnEnterAppState() { ChangeState(StateType::EnterApp); }
+
+void AppController::OnGameState() { ChangeState(StateType::Game); }
+
+void AppController::ChangeState(StateType state) {
+    // Screens are destroyed here once the screen manager exists.
+    _stateManager->ChangeState(state);
+}
+
+}  // namespace App

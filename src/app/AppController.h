@@ -1,0 +1,35 @@
+#pragma once
+// Sits in the game scene: re-attaches the long-lived managers to the new scene, sends the
+// state machine into the menu on the scene's first frame, then turns the two state
+// signals into state changes.
+
+#include "app/IStateManager.h"
+#include "platform/di/SignalBus.h"
+#include "platform/scene/Component.h"
+#include "platform/time/Time.h"
+
+namespace App {
+
+class AppController : public Engine::Component {
+public:
+    void Construct(IStateManager& stateManager, Engine::SignalBus& signalBus, Engine::Time& time) {
+        _stateManager = &stateManager;
+        _signalBus = &signalBus;
+        _time = &time;
+    }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnEnterAppState();
+    void OnGameState();
+    void ChangeState(StateType state);
+
+    IStateManager* _stateManager = nullptr;
+    Engine::SignalBus* _signalBus = nullptr;
+    Engine::Time* _time = nullptr;
+};
+
+}  // namespace App

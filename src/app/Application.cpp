@@ -1,0 +1,157 @@
+#include "app/Application.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/AppController.h"
+#include "app/IStateManager.h"
+#include "app/Installers.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/input/ScriptedInput.h"
+
+#ifndef TAMBERLOK_DEFAULT_ASSETS
+#define TAMBERLOK_DEFAULT_ASSETS "assets"
+#endif
+
+namespace App {
+
+Application::Application(CommandLine options) : _options(std::move(options)) {}
+
+Application::~Application() = default;
+
+void Application::RegisterComponents() {
+    Engine::ComponentRegistry& r = _runtime->Components();
+    r.Register<AppController>("AppController");
+}
+
+void Application::RegisterInstallers() {
+    _runtime->Installers().Register("ApplicationInstaller", [this](Engine::Container& c) {
+        ApplicationInstaller(_appSettings).InstallBindings(c);
+    });
+}
+
+void Application::Boot() {
+    if (_booted) return;
+    _booted = true;
+    if (!_options.LogFile.empty() && !Engine::Log::SetFile(_options.LogFile)) {
+        throw UsageError{"--log-file: cannot write '" + _options.LogFile + "'"};
+    }
+    if (_options.Seed) Engine::Random::Seed(*_options.Seed);
+    _launch.AssetsDir = _options.AssetsDir.empty() ? TAMBERLOK_DEFAULT_ASSETS : _options.AssetsDir;
+    if (!std::filesystem::is_directory(_launch.AssetsDir)) {
+        throw UsageError{"--assets: no asset folder at '" + _launch.AssetsDir + "'"};
+    }
+    _launch.StartScene = _options.Scene;
+
+    std::unique_ptr<Engine::IInputSource> script;
+    if (!_options.ScriptFile.empty()) {
+        if (!std::filesystem::is_regular_file(_options.ScriptFile)) {
+            throw UsageError{"--script: cannot read '" + _options.ScriptFile + "'"};
+        }
+        script = std::make_unique<Engine::ScriptedInput>(Engine::ScriptedInput::ParseFile(_options.ScriptFile));
+    }
+
+    Engine::RuntimeOptions ro;
+    ro.headless = _options.Headless;
+    ro.assetsDir = _launch.AssetsDir;
+    ro.dataDir = _options.DataDir;
+    std::unique_ptr<Engine::IClockSource> clock;
+    if (_options.Headless) {
+        clock = std::make_unique<Engine::VirtualClock>();
+    } else {
+        clock = std::make_unique<Engine::WallClock>();
+    }
+    _runtime = std::make_unique<Engine::Runtime>(ro, std::move(clock));
+    if (script) _runtime->SetInputSource(std::move(script));
+
+    RegisterComponents();
+    RegisterInstallers();
+    _coreSettings = CoreInstallerSettings::Load(_launch.AssetsDir);
+    _appSettings = ApplicationInstallerSettings::Load(_launch.AssetsDir);
+    _runtime->LoadAssets();
+
+    if (!_launch.StartScene.empty() && _runtime->Scenes().BuildIndexOf(_launch.StartScene) < 0) {
+        throw UsageError{"--scene: no scene named '" + _launch.StartScene + "' in the build's scene list"};
+    }
+
+    Engine::Container& app = _runtime->AppScope();
+    app.BindInstance(_launch);
+    CoreInstaller(_coreSettings).InstallBindings(app);
+    SceneLoaderInstaller::InstallBindings(app);
+    AddStateSections();
+    _runtime->StartApplication();
+
+    if (_launch.StartScene.empty()) {
+        _runtime->Scenes().LoadSceneAsync(0, Engine::LoadSceneMode::Single);
+    } else {
+        _runtime->Scenes().LoadSceneAsync(_launch.StartScene, Engine::LoadSceneMode::Single);
+    }
+}
+
+void Application::AddStateSections() {
+    _dump.AddSection("stateMachine", [this] {
+        for (Engine::SceneInfo* s : _runtime->Scenes().LoadedScenes()) {
+            Engine::Container* scope = _runtime->Scenes().ScopeOf(*s);
+            if (auto* sm = scope != nullptr ? scope->TryResolve<IStateManager>() : nullptr) {
+                return std::string("{\"current\":") + Engine::StateDump::Quote(ToString(sm->CurrentState().Value())) +
+                       ",\"previous\":" + Engine::StateDump::Quote(ToString(sm->PreviusState().Value())) + "}";
+            }
+        }
+        return std::string("null");
+    });
+}
+
+void Application::Frame() {
+    _runtime->Frame();
+    if (!_options.Headless) _runtime->Pace();
+}
+
+bool Application::Finished() const {
+    const Engine::Time& t = _runtime->Time();
+    if (_runtime->QuitRequested()) return true;
+    if (_options.Frames && t.FrameCount() >= *_options.Frames) return true;
+    if (_options.Seconds && t.RealTime() + 1e-9 >= *_options.Seconds) return true;
+    return false;
+}
+
+std::string Application::DumpState() const { return _dump.Write(_runtime->GetWorld(), _runtime->Time()); }
+
+void Application::Finish() {
+    _runtime->Input().Quit();
+    if (!_options.DumpStateFile.empty() &&
+        !_dump.WriteFile(_options.DumpStateFile, _runtime->GetWorld(), _runtime->Time())) {
+        Engine::Log::Error("--dump-state: cannot write '" + _options.DumpStateFile + "'");
+    }
+    _runtime->Shutdown();
+}
+
+int Application::Run() {
+    Boot();
+    while (!Finished()) Frame();
+    Finish();
+    return 0;
+}
+
+int RunMain(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        CommandLine options = CommandLine::Parse(args);
+        if (options.Help) {
+            std::cout << CommandLine::Usage();
+            return 0;
+        }
+        Application app(std::move(options));
+        return app.Run();
+    } catch (const UsageError& e) {
+        std::cerr << "tamberlok: " << e.Message << "\n" << CommandLine::Usage();
+        return 2;
+    } catch (const std::exception& e) {
+        // Bad data files and container errors end the program with one clear line.
+        Engine::Log::Error(std::string("tamberlok: error: ") + e.what());
+        return 1;
+    }
+}
+
+}  // namespace App

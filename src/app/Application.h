@@ -1,0 +1,49 @@
+#pragma once
+// Builds the engine and the application scope from the command line and runs the game.
+
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/InstallerSettings.h"
+#include "app/LaunchOptions.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/StateDump.h"
+
+namespace App {
+
+class Application {
+public:
+    explicit Application(CommandLine options);
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    ~Application();
+
+    // Runs to the end and returns the process exit code. Errors are reported as one line.
+    int Run();
+
+    // For tests: build everything and run frames by hand.
+    void Boot();
+    void Frame();
+    [[nodiscard]] Engine::Runtime& GetRuntime() { return *_runtime; }
+    [[nodiscard]] bool Finished() const;
+    [[nodiscard]] std::string DumpState() const;
+
+private:
+    void RegisterComponents();
+    void RegisterInstallers();
+    void AddStateSections();
+    void Finish();
+
+    CommandLine _options;
+    LaunchOptions _launch;
+    std::unique_ptr<Engine::Runtime> _runtime;
+    CoreInstallerSettings _coreSettings;
+    ApplicationInstallerSettings _appSettings;
+    Engine::StateDump _dump;
+    bool _booted = false;
+};
+
+// Entry point used by main(): parses the arguments and runs.
+int RunMain(int argc, char** argv);
+
+}  // namespace App

@@ -1,0 +1,66 @@
+#include "app/EnterAppState.h"
+#include "app/GameState.h"
+#include "app/Installers.h"
+#include "app/StateFactory.h"
+#include "app/StateManager.h"
+#include "core/Signals.h"
+#include "platform/di/Factory.h"
+#include "platform/di/SignalBus.h"
+
+namespace App {
+
+void ApplicationInstaller::InstallBindings(Engine::Container& c) const {
+    InstallStates(c);
+    InstallScreenFactories(c);
+    InstallGameObjectFactories(c);
+    InstallSignals(c);
+}
+
+void ApplicationInstaller::InstallStates(Engine::Container& c) {
+    c.Bind<StateManager>().As<IStateManager>();
+    c.Bind<StateFactory>().As<Engine::IFactory<StateType, BaseState>>();
+    Engine::BindFactory<EnterAppState>(c);
+    Engine::BindFactory<GameState>(c);
+    Engine::BindFactory<EnterAppStateController>(c);
+    Engine::BindFactory<GameStateController>(c);
+}
+
+void ApplicationInstaller::InstallScreenFactories(Engine::Container& /*c*/) const {
+    // screens: each screen's factory is bound here with its subsystem
+    (void)_settings.UITemplates_;
+}
+
+void ApplicationInstaller::InstallGameObjectFactories(Engine::Container& /*c*/) const {
+    // game objects: each factory is bound here with its subsystem
+    (void)_settings.GameTemplates_;
+}
+
+void ApplicationInstaller::InstallSignals(Engine::Container& c) {
+    using namespace Signals;
+    auto& bus = c.Resolve<Engine::SignalBus>();
+    bus.DeclareSignal<OnPreviousStateSignal>();
+    bus.DeclareSignal<OnEnterAppStateSignal>();
+    bus.DeclareSignal<OnGameStateSignal>();
+    bus.DeclareSignal<OnPlayerInitiatedSignal>();
+    bus.DeclareSignal<OnGameRestartSignal>();
+    bus.DeclareSignal<OnGameHomeSignal>();
+    bus.DeclareSignal<OnGameOverSignal>();
+    bus.DeclareSignal<OnWaveCompleteSignal>();
+    bus.DeclareSignal<OnPlayerLoseKnife>();
+    bus.DeclareSignal<OnEnterAppPlayBtnSignal>();
+    bus.DeclareSignal<OnSkinSelector>();
+    bus.DeclareSignal<OnSkinSelectorBack>();
+    bus.DeclareSignal<OnGamePauseBtnSignal>();
+    bus.DeclareSignal<OnGameContinueBtnSignal>();
+    bus.DeclareSignal<OnGameHomeBtnSignal>();
+    bus.DeclareSignal<OnGameRestartBtnSignal>();
+    bus.DeclareSignal<OnNextWaveBtnSignal>();
+    bus.DeclareSignal<OnObjectiveEndSignal>();
+    bus.DeclareSignal<OnKnviesUiUpdateSignal>();
+    bus.DeclareSignal<OnMostPowerfulPlayerSignal>();
+    bus.DeclareSignal<OnPlayerKillSignal>();
+    bus.DeclareSignal<OnPlayerEnemyPositionSignal>();
+    bus.DeclareSignal<OnPlayerEnemyDeadSignal>();
+}
+
+}  // namespace App

@@ -1,0 +1,77 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace App {
+namespace {
+
+template <class T>
+T Number(const std::string& flag, const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) throw UsageError{flag + ": '" + text + "' is not a valid number"};
+    return value;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: tamberlok [options]\n"
+           "  --headless          run without a window, audio or wall clock, as fast as possible\n"
+           "  --seed N            fix every random generator\n"
+           "  --seconds S         stop after S seconds of real time (virtual when headless)\n"
+           "  --frames N          stop after N frames\n"
+           "  --data-dir DIR      where the profile store and analytics file live\n"
+           "  --log-file F        copy the log to F\n"
+           "  --assets DIR        the asset folder (default: the project's assets/)\n"
+           "  --script F          play the timed inputs in F\n"
+           "  --dump-state F      write a JSON picture of the run to F at the end\n"
+           "  --scene NAME        start straight in scene NAME, skipping the start-up sequence\n"
+           "  --width W --height H --fullscreen   window size and mode\n"
+           "  --screenshot F --at S               write the frame at S seconds as a PNG\n"
+           "  --help              this text\n";
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine c;
+    using Setter = std::function<void(const std::string&)>;
+    const std::map<std::string, Setter> withValue = {
+        {"--seed", [&](const std::string& v) { c.Seed = Number<std::uint64_t>("--seed", v); }},
+        {"--seconds", [&](const std::string& v) { c.Seconds = Number<double>("--seconds", v); }},
+        {"--frames", [&](const std::string& v) { c.Frames = Number<long>("--frames", v); }},
+        {"--data-dir", [&](const std::string& v) { c.DataDir = v; }},
+        {"--log-file", [&](const std::string& v) { c.LogFile = v; }},
+        {"--assets", [&](const std::string& v) { c.AssetsDir = v; }},
+        {"--script", [&](const std::string& v) { c.ScriptFile = v; }},
+        {"--dump-state", [&](const std::string& v) { c.DumpStateFile = v; }},
+        {"--scene", [&](const std::string& v) { c.Scene = v; }},
+        {"--width", [&](const std::string& v) { c.Width = Number<int>("--width", v); }},
+        {"--height", [&](const std::string& v) { c.Height = Number<int>("--height", v); }},
+        {"--screenshot", [&](const std::string& v) { c.ScreenshotFile = v; }},
+        {"--at", [&](const std::string& v) { c.ScreenshotAt = Number<double>("--at", v); }},
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") {
+            c.Headless = true;
+        } else if (a == "--fullscreen") {
+            c.Fullscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            c.Help = true;
+        } else if (auto it = withValue.find(a); it != withValue.end()) {
+            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+            it->second(args[++i]);
+        } else {
+            throw UsageError{"unknown option '" + a + "'"};
+        }
+    }
+    if (c.Seconds && *c.Seconds < 0) throw UsageError{"--seconds must not be negative"};
+    if (c.Frames && *c.Frames < 0) throw UsageError{"--frames must not be negative"};
+    if (c.Width <= 0 || c.Height <= 0) throw UsageError{"--width and --height must be positive"};
+    return c;
+}
+
+}  // namespace App

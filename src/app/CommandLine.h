@@ -1,0 +1,38 @@
+#pragma once
+// The command line of the game.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct CommandLine {
+    bool Headless = false;
+    std::optional<std::uint64_t> Seed;
+    std::optional<double> Seconds;
+    std::optional<long> Frames;
+    std::string DataDir;
+    std::string LogFile;
+    std::string AssetsDir;
+    std::string ScriptFile;
+    std::string DumpStateFile;
+    std::string Scene;
+    int Width = 540;
+    int Height = 960;
+    bool Fullscreen = false;
+    std::string ScreenshotFile;
+    double ScreenshotAt = 0.0;
+    bool Help = false;
+
+    // Throws UsageError for an unknown flag or a bad value.
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};
+
+struct UsageError {
+    std::string Message;
+};
+
+}  // namespace App

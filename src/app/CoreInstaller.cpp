@@ -1,0 +1,66 @@
+#include "app/AppManager.h"
+#include "app/Installers.h"
+#include "core/DelayService.h"
+#include "core/ScenesModel.h"
+#include "core/SceneLoader.h"
+#include "core/SceneLoaderController.h"
+#include "core/Signals.h"
+#include "platform/di/SignalBus.h"
+#include "platform/templates/TemplateLibrary.h"
+
+namespace App {
+
+void CoreInstaller::InstallBindings(Engine::Container& c) const {
+    InstallBaseApplication(c);
+    InstallModules(c);
+    InstallModels(c);
+    InstallTemplates(c);
+    InstallSignals(c);
+}
+
+void CoreInstaller::InstallBaseApplication(Engine::Container& c) const {
+    c.Bind<AppManager>();
+    // ui manager, enemy manager: with their subsystems
+}
+
+void CoreInstaller::InstallModules(Engine::Container& c) const {
+    c.Bind<Core::DelayService>().As<Core::IDelayService>();
+    // profile: the profile manager goes here, between the resource loader and analytics
+}
+
+void CoreInstaller::InstallModels(Engine::Container& c) const {
+    c.Bind<Core::ScenesModel>();
+    // models: score and level
+}
+
+void CoreInstaller::InstallTemplates(Engine::Container& /*c*/) const {
+    // The backdrop factory comes with the screen manager; its template is already checked
+    // when the settings load.
+    (void)_settings;
+}
+
+void CoreInstaller::InstallSignals(Engine::Container& c) {
+    using namespace Signals;
+    auto& bus = c.Resolve<Engine::SignalBus>();
+    bus.DeclareSignal<OnUiSubstrateXBattonSignal>();
+    bus.DeclareSignal<OnUIPresenterDestroySignal>();
+    bus.DeclareSignal<OnAppStartedSignal>();
+    bus.DeclareSignal<OnAppPausedSignal>();
+    bus.DeclareSignal<OnAppFocusedSignal>();
+    bus.DeclareSignal<OnAppQuitSignal>();
+    bus.DeclareSignal<OnSceneEnterAppSignal>();
+    bus.DeclareSignal<OnSceneTestGameSignal>();
+    bus.DeclareSignal<OnSfxAudioPlay>();
+    bus.DeclareSignal<OnMusicSettingsSignal>();
+    bus.DeclareSignal<OnRewardedVideoAddBattareyFinishSignal>();
+    bus.DeclareSignal<OnRewardedVideoContinuePlayRequestSignal>();
+    bus.DeclareSignal<OnRewardedVideoAddBattareyPlayRequestSignal>();
+    bus.DeclareSignal<OnAdsDiscardSignal>();
+}
+
+void SceneLoaderInstaller::InstallBindings(Engine::Container& c) {
+    Engine::BindComponentOnNewObject<Core::SceneLoader>(c, "SceneLoader");
+    Engine::BindComponentOnNewObject<Core::SceneLoaderController>(c, "SceneLoaderController");
+}
+
+}  // namespace App

@@ -1,0 +1,14 @@
+#pragma once
+// How this run was started, as the application scope sees it.
+
+#include <string>
+
+namespace App {
+
+struct LaunchOptions {
+    std::string AssetsDir = "assets";
+    // A development start straight into one scene: the start-up sequence is skipped.
+    std::string StartScene;
+};
+
+}  // namespace App

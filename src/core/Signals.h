@@ -1,0 +1,112 @@
+#pragma once
+// The signal catalogue: plain records, made fresh for each firing. Fields start at zero.
+// Which scope declares each one is decided by the installers.
+
+#include <string>
+
+#include "core/SfxType.h"
+#include "platform/math/Vector.h"
+
+namespace Engine {
+class Transform;
+}
+namespace UI {
+class IUIPresenter;
+}
+
+namespace Signals {
+
+// --- application scope ---
+struct OnUiSubstrateXBattonSignal {};
+struct OnUIPresenterDestroySignal {
+    UI::IUIPresenter* Presenter = nullptr;
+};
+struct OnAppStartedSignal {};
+struct OnAppPausedSignal {
+    bool Pause = false;
+};
+struct OnAppFocusedSignal {
+    bool Focus = false;
+};
+struct OnAppQuitSignal {};
+struct OnSceneEnterAppSignal {};
+struct OnSceneTestGameSignal {};
+struct OnSfxAudioPlay {
+    Core::SfxType SoundType = Core::SfxType::TenSecLeft;
+};
+struct OnMusicSettingsSignal {};
+struct OnRewardedVideoAddBattareyFinishSignal {};
+struct OnRewardedVideoContinuePlayRequestSignal {};
+struct OnRewardedVideoAddBattareyPlayRequestSignal {};
+struct OnAdsDiscardSignal {};
+
+// --- game-scene scope ---
+struct OnPreviousStateSignal {};
+struct OnEnterAppStateSignal {};
+struct OnGameStateSignal {};
+struct OnPlayerInitiatedSignal {};
+struct OnGameRestartSignal {};
+struct OnGameHomeSignal {};
+struct OnGameOverSignal {
+    bool PlayerWin = false;
+};
+struct OnWaveCompleteSignal {};
+struct OnPlayerLoseKnife {
+    int Last = 0;
+};
+struct OnEnterAppPlayBtnSignal {
+    std::string NickName;
+};
+struct OnSkinSelector {};
+struct OnSkinSelectorBack {};
+struct OnGamePauseBtnSignal {};
+struct OnGameContinueBtnSignal {};
+struct OnGameHomeBtnSignal {
+    int EarnedCoins = 0;
+    bool X2 = false;
+};
+struct OnGameRestartBtnSignal {};
+struct OnNextWaveBtnSignal {};
+struct OnObjectiveEndSignal {};
+struct OnKnviesUiUpdateSignal {
+    int Id = 0;
+    int Knives = 0;
+    std::string NickName;
+    Engine::Color Color{0, 0, 0, 0};
+};
+struct OnMostPowerfulPlayerSignal {
+    int Id = 0;
+};
+struct OnPlayerKillSignal {
+    std::string NickName;
+    Engine::Color Color{0, 0, 0, 0};
+};
+struct OnPlayerEnemyPositionSignal {
+    int Id = 0;
+    Engine::Vector2 Position;
+    bool Visible = false;
+};
+struct OnPlayerEnemyDeadSignal {
+    int Id = 0;
+};
+
+// --- records no installer declares ---
+struct OnNonRewardVideoFinishSignal {};
+struct OnRewardedVideoContinueFinishSignal {};
+struct OnKnifeSpawnSignal {
+    Engine::Transform* Knife = nullptr;
+};
+struct OnBannerShowSignal {};
+struct OnBannerHideSignal {};
+struct OnNonRewardVideoRequestSignal {
+    bool GamePause = false;
+};
+struct OnAnalyticsLevelCompleteEventSignal {
+    Core::LevelEventParameters Params;
+};
+struct OnAnalyticsRatePopupSignal {};
+struct OnMusicEventShow {};
+struct OnMusicBGResumeSignal {};
+struct OnMusicBGPauseSignal {};
+
+}  // namespace Signals

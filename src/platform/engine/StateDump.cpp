@@ -1,0 +1,74 @@
+#include "platform/engine/StateDump.h"
+
+#include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/Errors.h"
+#include "platform/scene/GameObject.h"
+
+namespace Engine {
+namespace {
+using Json = nlohmann::ordered_json;
+
+double Round(double v) {
+    const double r = std::round(v * 10000.0) / 10000.0;
+    return r == 0.0 ? 0.0 : r;  // no "-0"
+}
+
+Json Node(const GameObject& o) {
+    Json j;
+    j["name"] = o.Name();
+    j["tag"] = o.Tag();
+    j["layer"] = o.Layer();
+    j["active"] = o.ActiveSelf();
+    const Vector3 p = o.Transform().Position();
+    j["position"] = {Round(p.x), Round(p.y), Round(p.z)};
+    if (o.Transform().ChildCount() > 0) {
+        Json kids = Json::array();
+        for (const Transform* c : o.Transform().Children()) kids.push_back(Node(c->Owner()));
+        j["children"] = std::move(kids);
+    }
+    return j;
+}
+}  // namespace
+
+std::string StateDump::Quote(std::string_view text) { return Json(std::string(text)).dump(); }
+
+std::string StateDump::Write(const World& world, const Time& time) const {
+    Json root;
+    root["frame"] = time.FrameCount();
+    root["realTime"] = Round(time.RealTime());
+    root["gameTime"] = Round(time.GameTime());
+    root["timeScale"] = Round(time.TimeScale());
+    Json scenes = Json::array();
+    for (const auto& s : world.Scenes()) {
+        Json sj;
+        sj["name"] = s->Name;
+        sj["buildIndex"] = s->BuildIndex;
+        Json objects = Json::array();
+        for (const GameObject* o : s->Roots) objects.push_back(Node(*o));
+        sj["objects"] = std::move(objects);
+        scenes.push_back(std::move(sj));
+    }
+    root["scenes"] = std::move(scenes);
+    for (const auto& [name, producer] : _sections) {
+        const std::string text = producer();
+        try {
+            root[name] = Json::parse(text);
+        } catch (const Json::parse_error&) {
+            throw AssertionError("state dump section '" + name + "' is not valid JSON");
+        }
+    }
+    return root.dump(2) + "\n";
+}
+
+bool StateDump::WriteFile(const std::string& path, const World& world, const Time& time) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << Write(world, time);
+    return static_cast<bool>(out);
+}
+
+}  // namespace Engine
