@@ -7,7 +7,10 @@ namespace Engine {
 SignalBus::~SignalBus() {
     // End every subscription made through this bus, including those on a parent's signals.
     for (auto& w : _mine) {
-        if (auto s = w.lock()) Kill(*s);
+        if (auto s = w.lock()) {
+            Kill(*s);
+            Compact(*s->declaration);
+        }
     }
 }
 
@@ -44,7 +47,6 @@ void SignalBus::Kill(Subscriber& s) {
     if (!s.alive) return;
     s.alive = false;
     s.declaration->holes = true;
-    Compact(*s.declaration);
 }
 
 void SignalBus::Compact(Declaration& d) {
@@ -65,6 +67,7 @@ void SignalSubscription::Reset() {
     if (auto p = _sub.lock()) {
         auto* s = static_cast<SignalBus::Subscriber*>(p.get());
         SignalBus::Kill(*s);
+        SignalBus::Compact(*s->declaration);
     }
     _sub.reset();
 }

@@ -157,6 +157,7 @@ private:
         for (auto& s : d->subscribers) {
             if (s->alive && s->object == obj && s->key == key) Kill(*s);
         }
+        Compact(*d);
     }
     static void Kill(Subscriber& s);
     void TrimMine();

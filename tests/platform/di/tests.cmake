@@ -1,0 +1,2 @@
+target_sources(tamberlok_platform_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ContainerTests.cpp
+                                                ${CMAKE_CURRENT_LIST_DIR}/SignalBusTests.cpp)

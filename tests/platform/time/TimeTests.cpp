@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/AllocationCounter.h"
+#include "support/HeadlessRuntime.h"
+
+namespace {
+
+using Engine::TimeKind;
+
+TEST(Time, GameClockStandsStillAtTimeScaleZeroWhileRealTimeRuns) {
+    TestSupport::HeadlessRuntime rt;
+    rt.Frames(61);
+    EXPECT_DOUBLE_EQ(rt.Time().RealTime(), 1.0);
+    EXPECT_NEAR(rt.Time().GameTime(), 1.0, 1e-9);
+    rt.Time().SetTimeScale(0.0F);
+    rt.Frames(60);
+    EXPECT_NEAR(rt.Time().GameTime(), 1.0, 1e-9);
+    EXPECT_DOUBLE_EQ(rt.Time().RealTime(), 2.0);
+    EXPECT_EQ(rt.Time().DeltaTime(), 0.0F);
+    rt.Time().SetTimeScale(0.5F);
+    rt.Frames(60);
+    EXPECT_NEAR(rt.Time().GameTime(), 1.5, 1e-9);
+}
+
+TEST(Time, TimersAndIntervalsFireOnTheirOwnClock) {
+    TestSupport::HeadlessRuntime rt;
+    rt.Frames(1);
+    std::vector<double> gameFires;
+    std::vector<double> realFires;
+    std::vector<std::int64_t> ticks;
+    bool completed = false;
+    auto a = rt.runtime.Timers().Timer(1.0, TimeKind::Game).Subscribe(
+        [&](const std::int64_t&) { gameFires.push_back(rt.Time().RealTime()); }, [&] { completed = true; });
+    auto b = rt.runtime.Timers().Timer(1.0, TimeKind::Real).Subscribe(
+        [&](const std::int64_t&) { realFires.push_back(rt.Time().RealTime()); });
+    auto c = rt.runtime.Timers().Interval(0.5, TimeKind::Game).Subscribe([&](const std::int64_t& n) {
+        ticks.push_back(n);
+    });
+    rt.Time().SetTimeScale(0.0F);
+    rt.Frames(60);  // one second frozen
+    rt.Time().SetTimeScale(1.0F);
+    rt.Frames(60);
+    ASSERT_EQ(realFires.size(), 1U);
+    EXPECT_NEAR(realFires[0], 1.0, 1e-9);
+    ASSERT_EQ(gameFires.size(), 1U);
+    EXPECT_NEAR(gameFires[0], 2.0, 1e-9) << "the game-time timer waited out the frozen second";
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(ticks, (std::vector<std::int64_t>{0, 1}));
+    c.Dispose();
+    rt.Frames(60);
+    EXPECT_EQ(ticks.size(), 2U);
+}
+
+TEST(Time, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
+    TestSupport::HeadlessRuntime rt;
+    int steps = 0;
+    rt.runtime.On(Engine::FramePhase::Fixed, [&] { ++steps; });
+    rt.Frames(61);
+    EXPECT_EQ(steps, 60);
+    rt.Time().SetTimeScale(0.0F);
+    rt.Frames(30);
+    EXPECT_EQ(steps, 60);
+    rt.Time().SetTimeScale(2.0F);
+    rt.Frames(30);
+    EXPECT_EQ(steps, 120);
+}
+
+// A component that runs every step, so the idle frame exercises the whole loop.
+class Spinner : public Engine::Component {
+public:
+    void Update() override { transform().Rotate({0, 1, 0}); }
+    void LateUpdate() override { ++count; }
+    int count = 0;
+};
+
+TEST(Time, ASteadyFrameAllocatesNothing) {
+    TestSupport::HeadlessRuntime rt;
+    for (int i = 0; i < 20; ++i) rt.World().CreateObject("Spinner").AddComponent<Spinner>();
+    auto interval = rt.runtime.Timers().Interval(0.25).Subscribe([](const std::int64_t&) {});
+    rt.Frames(5);  // warm up: first-frame steps and list growth
+    TestSupport::AllocationScope scope;
+    rt.Frames(120);
+    EXPECT_EQ(scope.Count(), 0U);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with warnings as errors and runs the whole test suite.
+# TAMBERLOK_SANITIZE=1 builds the tests with address and undefined-behaviour sanitizers in
+# build-sanitize/ instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+dir=build
+args=(-DCMAKE_BUILD_TYPE=Release -DTAMBERLOK_WERROR=ON)
+if [ "${TAMBERLOK_SANITIZE:-0}" = "1" ]; then
+  dir=build-sanitize
+  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMBERLOK_WERROR=ON -DTAMBERLOK_SANITIZE=ON)
+fi
+cmake -S . -B "$dir" -G Ninja "${args[@]}"
+cmake --build "$dir" --parallel "${TAMBERLOK_JOBS:-$(nproc)}"
+export SDL_AUDIODRIVER=dummy
+ctest --test-dir "$dir" --output-on-failure --parallel "${TAMBERLOK_JOBS:-$(nproc)}" --timeout 600
