@@ -9,7 +9,15 @@
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "match/PlayerScoreModel.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/bt/BehaviourTreeLibrary.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/nav/InstallNavigation.h"
+#include "platform/physics/InstallPhysics.h"
+#include "platform/render/Graphics.h"
+#include "platform/tween/TweenSystem.h"
+#include "profile/ProfilerManager.h"
 
 #ifndef TAMBERLOK_DEFAULT_ASSETS
 #define TAMBERLOK_DEFAULT_ASSETS "assets"
@@ -20,6 +28,24 @@ namespace App {
 Application::Application(CommandLine options) : _options(std::move(options)) {}
 
 Application::~Application() = default;
+
+void Application::InstallEngineModules() {
+    Engine::InstallPhysics(*_runtime);
+    Engine::InstallNavigation(*_runtime);
+    Engine::InstallTweens(*_runtime);
+    Engine::InstallAnimation(*_runtime);
+    Engine::InstallBehaviourTrees(*_runtime);
+    if (_options.Headless) return;
+    Engine::GraphicsOptions g;
+    g.width = _options.Width;
+    g.height = _options.Height;
+    g.fullscreen = _options.Fullscreen;
+    g.screenshotPath = _options.ScreenshotFile;
+    g.screenshotAt = _options.ScreenshotAt;
+    g.installInput = _options.ScriptFile.empty();  // a script plays the input instead
+    _graphics = Engine::Graphics::Create(*_runtime, g);
+    if (!_graphics) throw StartupError{"no window could be opened (see the line above)"};
+}
 
 void Application::RegisterComponents() {
     Engine::ComponentRegistry& r = _runtime->Components();
@@ -64,6 +90,7 @@ void Application::Boot() {
         clock = std::make_unique<Engine::WallClock>();
     }
     _runtime = std::make_unique<Engine::Runtime>(ro, std::move(clock));
+    InstallEngineModules();
     if (script) _runtime->SetInputSource(std::move(script));
 
     RegisterComponents();
@@ -91,6 +118,9 @@ void Application::Boot() {
 }
 
 void Application::AddStateSections() {
+    _dump.AddSection("profile", [this] { return _runtime->AppScope().Resolve<Profile::ProfilerManager>().StateJson(); });
+    _dump.AddSection("scoreModel",
+                     [this] { return _runtime->AppScope().Resolve<Match::PlayerScoreModel>().StateJson(); });
     _dump.AddSection("stateMachine", [this] {
         for (Engine::SceneInfo* s : _runtime->Scenes().LoadedScenes()) {
             Engine::Container* scope = _runtime->Scenes().ScopeOf(*s);
@@ -125,6 +155,7 @@ void Application::Finish() {
         Engine::Log::Error("--dump-state: cannot write '" + _options.DumpStateFile + "'");
     }
     _runtime->Shutdown();
+    _graphics.reset();
 }
 
 int Application::Run() {
@@ -144,6 +175,9 @@ int RunMain(int argc, char** argv) {
         }
         Application app(std::move(options));
         return app.Run();
+    } catch (const StartupError& e) {
+        Engine::Log::Error(std::string("tamberlok: ") + e.Message);
+        return 1;
     } catch (const UsageError& e) {
         std::cerr << "tamberlok: " << e.Message << "\n" << CommandLine::Usage();
         return 2;

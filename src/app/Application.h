@@ -9,6 +9,10 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/StateDump.h"
 
+namespace Engine {
+class Graphics;
+}  // namespace Engine
+
 namespace App {
 
 class Application {
@@ -29,6 +33,7 @@ public:
     [[nodiscard]] std::string DumpState() const;
 
 private:
+    void InstallEngineModules();
     void RegisterComponents();
     void RegisterInstallers();
     void AddStateSections();
@@ -37,6 +42,7 @@ private:
     CommandLine _options;
     LaunchOptions _launch;
     std::unique_ptr<Engine::Runtime> _runtime;
+    std::unique_ptr<Engine::Graphics> _graphics;  // gone before the runtime
     CoreInstallerSettings _coreSettings;
     ApplicationInstallerSettings _appSettings;
     Engine::StateDump _dump;

@@ -35,4 +35,9 @@ struct UsageError {
     std::string Message;
 };
 
+// The game could not start on this machine (no display for a window, say).
+struct StartupError {
+    std::string Message;
+};
+
 }  // namespace App

@@ -5,8 +5,13 @@
 #include "core/SceneLoader.h"
 #include "core/SceneLoaderController.h"
 #include "core/Signals.h"
+#include "match/LevelModel.h"
+#include "match/PlayerScoreModel.h"
 #include "platform/di/SignalBus.h"
+#include "platform/engine/Runtime.h"
+#include "platform/store/StoreSetup.h"
 #include "platform/templates/TemplateLibrary.h"
+#include "profile/ProfilerManager.h"
 
 namespace App {
 
@@ -26,11 +31,15 @@ void CoreInstaller::InstallBaseApplication(Engine::Container& c) const {
 void CoreInstaller::InstallModules(Engine::Container& c) const {
     c.Bind<Core::DelayService>().As<Core::IDelayService>();
     // profile: the profile manager goes here, between the resource loader and analytics
+    Engine::InstallStore(c, c.Resolve<Engine::Runtime>().Options());
+    c.Bind<Profile::ProfilerManager>();
 }
 
 void CoreInstaller::InstallModels(Engine::Container& c) const {
     c.Bind<Core::ScenesModel>();
     // models: score and level
+    c.Bind<Match::PlayerScoreModel>();
+    c.Bind<Match::LevelModel>();
 }
 
 void CoreInstaller::InstallTemplates(Engine::Container& /*c*/) const {

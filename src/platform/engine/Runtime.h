@@ -25,6 +25,8 @@
 
 namespace Engine {
 
+class RenderScene;
+
 enum class FramePhase {
     AfterInput,   // after input and scene loads, before physics
     Fixed,        // once per physics step; read Time::kFixedStep
@@ -62,6 +64,9 @@ public:
     [[nodiscard]] Container& AppScope() { return *_appScope; }
     [[nodiscard]] SignalBus& AppBus() { return *_appBus; }
     [[nodiscard]] IClockSource& Clock() { return *_clock; }
+    // What there is to draw (cameras, renderers, effects); present in headless runs too, so
+    // the drawing components load and the main camera's projections work without GL.
+    [[nodiscard]] RenderScene& Rendering() { return *_rendering; }
 
     void SetInputSource(std::unique_ptr<IInputSource> source) { _inputSource = std::move(source); }
     IInputSource* InputSource() { return _inputSource.get(); }
@@ -97,6 +102,7 @@ private:
     std::unique_ptr<Container> _appScope;
     SignalBus* _appBus = nullptr;
     std::unique_ptr<SceneManager> _scenes;
+    std::unique_ptr<RenderScene> _rendering;
     double _fixedAccumulator = 0.0;
     double _frameStart = 0.0;
     bool _shutDown = false;

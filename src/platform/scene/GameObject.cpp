@@ -15,6 +15,12 @@ void GameObject::SetTag(std::string tag) {
     _world.OnTagChanged(*this, old);
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer == _layer) return;
+    _layer = layer;
+    _world.NotifyLayerChanged(*this);
+}
+
 bool GameObject::ActiveInHierarchy() const {
     for (const GameObject* o = this; o != nullptr; o = o->Parent()) {
         if (!o->_activeSelf) return false;
@@ -65,6 +71,7 @@ void GameObject::OnParentChanged() {
     } else {
         _world.AddRoot(*this);
     }
+    _world.NotifyParentChanged(*this);
 }
 
 Transform& Component::transform() const { return _owner->Transform(); }

@@ -33,7 +33,7 @@ public:
     void SetTag(std::string tag);
     [[nodiscard]] bool CompareTag(std::string_view tag) const { return _tag == tag; }
     [[nodiscard]] int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer);
 
     [[nodiscard]] bool ActiveSelf() const { return _activeSelf; }
     [[nodiscard]] bool ActiveInHierarchy() const;

@@ -185,6 +185,14 @@ void World::NotifyEnabledChanged(Component& c, bool /*wasActiveAndEnabled*/) {
 
 void World::NotifyActiveChanged(GameObject& o, bool /*wasActive*/) { SyncActive(o); }
 
+void World::NotifyParentChanged(GameObject& o) {
+    for (IWorldListener* l : _listeners) l->OnParentChanged(o);
+}
+
+void World::NotifyLayerChanged(GameObject& o) {
+    for (IWorldListener* l : _listeners) l->OnLayerChanged(o);
+}
+
 void World::SyncActive(GameObject& o) {
     if (o._woken) {
         for (std::size_t i = 0; i < o._components.size(); ++i) {

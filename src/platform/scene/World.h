@@ -39,6 +39,8 @@ struct IWorldListener {
     virtual void OnComponentDestroyed(Component& /*c*/) {}
     virtual void OnActiveChanged(GameObject& /*o*/) {}
     virtual void OnComponentEnabledChanged(Component& /*c*/) {}
+    virtual void OnParentChanged(GameObject& /*o*/) {}
+    virtual void OnLayerChanged(GameObject& /*o*/) {}
 };
 
 class World {
@@ -107,6 +109,8 @@ public:
     void Wake(Component& c);
     void NotifyActiveChanged(GameObject& o, bool wasActive);
     void NotifyEnabledChanged(Component& c, bool wasActiveAndEnabled);
+    void NotifyParentChanged(GameObject& o);
+    void NotifyLayerChanged(GameObject& o);
     void OnTagChanged(GameObject& o, const std::string& oldTag);
     void OnComponentAttached(Component& c);
     void RemoveRoot(GameObject& o);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/Application.h"
@@ -8,6 +9,7 @@
 #include "core/ScenesModel.h"
 #include "core/Signals.h"
 #include "platform/base/Log.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -32,6 +34,10 @@ struct ApplicationTest : ::testing::Test {
         App::CommandLine c;
         c.Headless = true;
         c.AssetsDir = TAMBERLOK_ASSETS;
+        // A fresh folder per test: the profile store never touches the user's own.
+        c.DataDir = ::testing::TempDir() + "tamberlok-app-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(c.DataDir);
         return c;
     }
     void Frames(int n) {
@@ -100,6 +106,14 @@ TEST_F(ApplicationTest, ReloadingTheGameSceneRebuildsItsScopeWhileApplicationSer
     Engine::Log::BeginCapture();
     EXPECT_EQ(CountOf(log, "AnterApp state to Game"), 1) << "only the new scene's controller heard it:\n" << log;
     EXPECT_EQ(states.PreviusState().Value(), App::StateType::EnterApp);
+}
+
+TEST_F(ApplicationTest, AnIdleFrameOfTheRunningGameAllocatesNothing) {
+    Frames(120);
+    ASSERT_NE(GameScope(), nullptr);
+    TestSupport::AllocationScope scope;
+    Frames(60);
+    EXPECT_EQ(scope.Count(), 0U);
 }
 
 TEST_F(ApplicationTest, PauseAndFocusAreLoggedAndChangeNothingElse) {

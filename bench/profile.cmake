@@ -1,0 +1,2 @@
+add_executable(tamberlok_bench_profile ${CMAKE_CURRENT_LIST_DIR}/profile/ProfileSaveBench.cpp)
+target_link_libraries(tamberlok_bench_profile PRIVATE tamberlok_profile)

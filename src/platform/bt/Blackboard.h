@@ -1,0 +1,75 @@
+#pragma once
+// The named variables of one running behaviour tree. Each variable has one type, fixed when
+// it is first declared, and lives in a numbered slot: names are resolved to keys once, and
+// the per-frame paths read and write slots by key.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math/Vector.h"
+
+namespace Engine {
+
+enum class VariableType : std::uint8_t { Float, Bool, Vector3 };
+
+const char* ToString(VariableType type);
+
+// A resolved variable: its slot and type. Valid only for the blackboard that made it (and
+// for copies of that blackboard, which keep its slots).
+struct BlackboardKey {
+    std::int32_t Slot = -1;
+    VariableType Type = VariableType::Float;
+    [[nodiscard]] bool Valid() const { return Slot >= 0; }
+};
+
+class Blackboard {
+public:
+    // The key of `name`, or an invalid key when there is no such variable.
+    [[nodiscard]] BlackboardKey Find(std::string_view name) const;
+    // The key of `name`, adding it (zero, false or the zero vector) when absent; throws
+    // ArgumentError when it exists with another type.
+    BlackboardKey Declare(std::string_view name, VariableType type);
+
+    void Set(BlackboardKey key, float value);
+    void Set(BlackboardKey key, bool value);
+    void Set(BlackboardKey key, Vector3 value);
+    [[nodiscard]] float GetFloat(BlackboardKey key) const;
+    [[nodiscard]] bool GetBool(BlackboardKey key) const;
+    [[nodiscard]] Vector3 GetVector3(BlackboardKey key) const;
+
+    // Unchecked slot access for nodes whose slots were checked when the tree was built.
+    [[nodiscard]] float FloatAt(std::int32_t slot) const { return _values[static_cast<std::size_t>(slot)].F; }
+    [[nodiscard]] bool BoolAt(std::int32_t slot) const { return _values[static_cast<std::size_t>(slot)].B; }
+    [[nodiscard]] Vector3 Vector3At(std::int32_t slot) const { return _values[static_cast<std::size_t>(slot)].V; }
+    void SetFloatAt(std::int32_t slot, float v) { _values[static_cast<std::size_t>(slot)].F = v; }
+    void SetBoolAt(std::int32_t slot, bool v) { _values[static_cast<std::size_t>(slot)].B = v; }
+    void SetVector3At(std::int32_t slot, Vector3 v) { _values[static_cast<std::size_t>(slot)].V = v; }
+
+    [[nodiscard]] std::size_t Size() const { return _names.size(); }
+    [[nodiscard]] const std::string& NameAt(std::int32_t slot) const { return _names[static_cast<std::size_t>(slot)]; }
+    [[nodiscard]] VariableType TypeAt(std::int32_t slot) const { return _types[static_cast<std::size_t>(slot)]; }
+    // Value of a slot as text ("1.5", "true", "1;2;3"), for messages and state dumps.
+    [[nodiscard]] std::string ValueText(std::int32_t slot) const;
+
+private:
+    struct Value {
+        float F = 0.0F;
+        bool B = false;
+        Vector3 V;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    void Check(BlackboardKey key, VariableType type) const;
+
+    std::vector<std::string> _names;
+    std::vector<VariableType> _types;
+    std::vector<Value> _values;
+    std::unordered_map<std::string, std::int32_t, NameHash, std::equal_to<>> _slots;
+};
+
+}  // namespace Engine

@@ -1,0 +1,61 @@
+#include "platform/bt/BtAction.h"
+
+#include "platform/base/Errors.h"
+
+namespace Engine {
+
+GameObject& BtContext::Owner() const {
+    if (_owner == nullptr) throw AssertionError("this behaviour tree runs without an owner object");
+    return *_owner;
+}
+
+const PortValue& BtPortReader::Find(std::string_view name, PortType type, PortKind kind) const {
+    for (const BoundPort& p : _ports) {
+        if (p.Spec->Name != name) continue;
+        if (p.Spec->Type != type || p.Spec->Kind != kind) {
+            throw AssertionError(_where + ": " + std::string(_nodeName) + " reads port '" + std::string(name) +
+                                 "' as another type than it declared");
+        }
+        return p.Value;
+    }
+    throw AssertionError(_where + ": " + std::string(_nodeName) + " reads port '" + std::string(name) +
+                         "' that it did not declare");
+}
+
+InputPort<float> BtPortReader::Float(std::string_view name) const {
+    const PortValue& v = Find(name, PortType::Float, PortKind::Input);
+    return v.Slot >= 0 ? InputPort<float>::Variable(v.Slot) : InputPort<float>(v.F);
+}
+
+InputPort<int> BtPortReader::Int(std::string_view name) const {
+    const PortValue& v = Find(name, PortType::Int, PortKind::Input);
+    return v.Slot >= 0 ? InputPort<int>::Variable(v.Slot) : InputPort<int>(v.I);
+}
+
+InputPort<bool> BtPortReader::Bool(std::string_view name) const {
+    const PortValue& v = Find(name, PortType::Bool, PortKind::Input);
+    return v.Slot >= 0 ? InputPort<bool>::Variable(v.Slot) : InputPort<bool>(v.B);
+}
+
+InputPort<Engine::Vector3> BtPortReader::Vector3(std::string_view name) const {
+    const PortValue& v = Find(name, PortType::Vector3, PortKind::Input);
+    return v.Slot >= 0 ? InputPort<Engine::Vector3>::Variable(v.Slot) : InputPort<Engine::Vector3>(v.V);
+}
+
+const std::string& BtPortReader::String(std::string_view name) const {
+    return Find(name, PortType::String, PortKind::Input).S;
+}
+
+VariablePort<float> BtPortReader::FloatVariable(std::string_view name) const {
+    return VariablePort<float>(Find(name, PortType::Float, PortKind::Variable).Slot);
+}
+
+VariablePort<bool> BtPortReader::BoolVariable(std::string_view name) const {
+    return VariablePort<bool>(Find(name, PortType::Bool, PortKind::Variable).Slot);
+}
+
+VariablePort<Engine::Vector3> BtPortReader::Vector3Variable(std::string_view name) const {
+    return VariablePort<Engine::Vector3>(Find(name, PortType::Vector3, PortKind::Variable).Slot);
+}
+
+}  // namespace Engine

@@ -1,0 +1,21 @@
+#pragma once
+// Creates the physics system of a runtime: reads the layer settings, steps the world in
+// the fixed phase (1/60 s of game time per step), makes the system reachable from
+// components (World::GetSystem) and from the application scope, and registers the
+// components by name for templates: "Rigidbody", "BoxCollider", "SphereCollider",
+// "CapsuleCollider".
+
+#include <string>
+
+namespace Engine {
+
+class Runtime;
+class PhysicsSystem;
+class PhysicsSettings;
+
+// `settingsFile` defaults to <assets>/settings/Physics.json; without that file every
+// layer meets every layer.
+PhysicsSystem& InstallPhysics(Runtime& runtime, const std::string& settingsFile = {});
+PhysicsSystem& InstallPhysics(Runtime& runtime, PhysicsSettings settings);
+
+}  // namespace Engine

@@ -1,0 +1,139 @@
+// Slots of colliders and bodies, the change queues and the scene hooks.
+
+#include "platform/physics/PhysicsImpl.h"
+#include "platform/scene/GameObject.h"
+
+namespace Engine {
+
+int PhysicsSystem::Impl::NewColliderSlot(Collider& c) {
+    int slot = 0;
+    if (!freeColliders.empty()) {
+        slot = freeColliders.back();
+        freeColliders.pop_back();
+    } else {
+        if (colliders.size() > kSlotMask) throw AssertionError("too many colliders");
+        slot = static_cast<int>(colliders.size());
+        colliders.emplace_back();
+    }
+    ColliderSlot& s = colliders[static_cast<std::size_t>(slot)];
+    s.collider = &c;
+    s.moved = false;
+    s.listenerEpoch = 0;
+    return slot;
+}
+
+void PhysicsSystem::Impl::FreeColliderSlot(int slot) {
+    ColliderSlot& s = colliders[static_cast<std::size_t>(slot)];
+    s.collider = nullptr;
+    s.generation = (s.generation + 1U) & (0xFFFFFFFFU >> kSlotBits);
+    if (s.generation == 0) s.generation = 1;
+    s.shape.reset();
+    s.listeners.clear();
+    // A queued slot stays queued; the change pass skips free slots and releases them then.
+    if (!s.queued) freeColliders.push_back(slot);
+}
+
+int PhysicsSystem::Impl::NewBodySlot(Rigidbody& b) {
+    int slot = 0;
+    if (!freeBodies.empty()) {
+        slot = freeBodies.back();
+        freeBodies.pop_back();
+    } else {
+        slot = static_cast<int>(bodies.size());
+        bodies.emplace_back();
+    }
+    BodySlot& s = bodies[static_cast<std::size_t>(slot)];
+    s.body = &b;
+    s.force = s.impulse = s.velocity = s.angularVelocity = btVector3(0, 0, 0);
+    s.pendingForce = s.pendingVelocity = s.pendingAngular = false;
+    return slot;
+}
+
+void PhysicsSystem::Impl::FreeBodySlot(int slot) {
+    BodySlot& b = bodies[static_cast<std::size_t>(slot)];
+    RemoveBodyFromWorld(b);
+    // Its colliders fall back to a body further up, or become static, at the next step.
+    for (int member : b.members) {
+        ColliderSlot& c = colliders[static_cast<std::size_t>(member)];
+        c.body = -1;
+        if (c.collider != nullptr) QueueCollider(member);
+    }
+    for (int child : b.solids) colliders[static_cast<std::size_t>(child)].childIndex = -1;
+    b.members.clear();
+    b.solids.clear();
+    b.compound.reset();
+    b.rb.reset();
+    b.body = nullptr;
+    ++b.generation;
+    if (!b.queued) freeBodies.push_back(slot);
+}
+
+void PhysicsSystem::Impl::QueueCollider(int slot) {
+    ColliderSlot& s = colliders[static_cast<std::size_t>(slot)];
+    if (s.queued) return;
+    s.queued = true;
+    queuedColliders.push_back(slot);
+}
+
+void PhysicsSystem::Impl::QueueBody(int slot) {
+    BodySlot& b = bodies[static_cast<std::size_t>(slot)];
+    if (b.queued) return;
+    b.queued = true;
+    queuedBodies.push_back(slot);
+}
+
+void PhysicsSystem::Impl::QueueSubtree(GameObject& root) {
+    scratch.clear();
+    root.GetComponentsInChildren<Collider>(scratch, true);
+    for (Collider* c : scratch) {
+        if (c->_system != nullptr && c->_slot >= 0) QueueCollider(c->_slot);
+    }
+}
+
+std::uint32_t PhysicsSystem::Impl::ColliderId(int slot) const {
+    return (colliders[static_cast<std::size_t>(slot)].generation << kSlotBits) | static_cast<std::uint32_t>(slot);
+}
+
+Collider* PhysicsSystem::Impl::Resolve(std::uint32_t id) const {
+    const std::size_t slot = id & kSlotMask;
+    if (slot >= colliders.size()) return nullptr;
+    const ColliderSlot& s = colliders[slot];
+    return s.generation == (id >> kSlotBits) ? s.collider : nullptr;
+}
+
+const FilterInfo& PhysicsSystem::Impl::FilterOf(const btCollisionObject& o) const {
+    const auto slot = static_cast<std::size_t>(o.getUserIndex());
+    return o.getUserIndex2() == kObjectIsBody ? bodies[slot].filter : colliders[slot].filter;
+}
+
+int PhysicsSystem::Impl::ColliderSlotOf(const btCollisionObject& o, int childIndex) const {
+    if (o.getUserIndex2() != kObjectIsBody) return o.getUserIndex();
+    const BodySlot& b = bodies[static_cast<std::size_t>(o.getUserIndex())];
+    if (b.solids.empty()) return -1;
+    const auto child = childIndex >= 0 && static_cast<std::size_t>(childIndex) < b.solids.size()
+                           ? static_cast<std::size_t>(childIndex)
+                           : 0U;
+    return b.solids[child];
+}
+
+void PhysicsSystem::Impl::OnComponentAdded(Component& c) {
+    if (dynamic_cast<ICollisionListener*>(&c) != nullptr) ++listenerEpoch;
+}
+
+void PhysicsSystem::Impl::OnComponentDestroyed(Component& c) {
+    if (dynamic_cast<ICollisionListener*>(&c) != nullptr) ++listenerEpoch;
+}
+
+void PhysicsSystem::Impl::OnParentChanged(GameObject& o) {
+    if (!o.Components().empty() || o.Transform().ChildCount() > 0) QueueSubtree(o);
+}
+
+void PhysicsSystem::Impl::OnLayerChanged(GameObject& o) {
+    for (const auto& c : o.Components()) {
+        auto* col = dynamic_cast<Collider*>(c.get());
+        if (col != nullptr && col->_system != nullptr && col->_slot >= 0) QueueCollider(col->_slot);
+    }
+}
+
+}  // namespace Engine
+

@@ -1,0 +1,105 @@
+#include "platform/render/Graphics.h"
+
+#include <filesystem>
+
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Runtime.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderScene.h"
+#include "platform/render/Window.h"
+
+#ifndef TAMBERLOK_GENERATED_ASSETS
+#define TAMBERLOK_GENERATED_ASSETS "assets"
+#endif
+
+namespace Engine {
+
+std::string Graphics::DefaultFontFile() {
+    return std::string(TAMBERLOK_GENERATED_ASSETS) + "/fonts/DejaVuSans-Bold.ttf";
+}
+
+Graphics::Graphics(Runtime& runtime, RenderScene& scene, GraphicsOptions options)
+    : _runtime(runtime), _scene(scene), _options(std::move(options)), _alive(std::make_shared<Graphics*>(this)) {}
+
+std::unique_ptr<Graphics> Graphics::Create(Runtime& runtime, const GraphicsOptions& options) {
+    auto* scene = runtime.GetWorld().TryGetSystem<RenderScene>();
+    if (scene == nullptr) {
+        Log::Error("Cannot draw: no RenderScene was made before the graphics");
+        return nullptr;
+    }
+    std::string error;
+    auto window = Window::Open(
+        {options.title, options.width, options.height, options.fullscreen, options.offscreen, options.vsync}, error);
+    if (!window) {
+        Log::Error("Cannot open a window: " + error + ". Run with --headless to play without one.");
+        return nullptr;
+    }
+    std::unique_ptr<Graphics> g(new Graphics(runtime, *scene, options));
+    g->_window = std::move(window);
+    const std::string shaders =
+        options.shaderFolder.empty() ? runtime.Options().assetsDir + "/shaders" : options.shaderFolder;
+    const std::string font = options.fontFile.empty() ? DefaultFontFile() : options.fontFile;
+    try {
+        g->_renderer = std::make_unique<Renderer>(shaders, font);
+    } catch (const AssetError& e) {
+        Log::Error(std::string("Cannot draw: ") + e.what());
+        return nullptr;
+    }
+    if (options.installInput) {
+        auto input = std::make_unique<SdlInput>();
+        g->_input = input.get();
+        runtime.SetInputSource(std::move(input));
+    }
+    g->_window->DrawableSize(g->_width, g->_height);
+    runtime.Input().SetScreenSize(g->_width, g->_height);
+    runtime.On(FramePhase::Render, [alive = g->_alive] {
+        if (*alive != nullptr) (*alive)->DrawFrame();
+    });
+    return g;
+}
+
+Graphics::~Graphics() {
+    *_alive = nullptr;
+    if (_input != nullptr && _runtime.InputSource() == _input) _runtime.SetInputSource(nullptr);
+    _renderer.reset();  // its GL objects go while the context is still there
+}
+
+void Graphics::Draw() {
+    _window->DrawableSize(_width, _height);
+    Input& in = _runtime.Input();
+    if (in.ScreenWidth() != _width || in.ScreenHeight() != _height) in.SetScreenSize(_width, _height);
+    _renderer->Render(_scene, _scene.MainCamera(), _width, _height);
+    for (const auto& overlay : _overlays) overlay(_width, _height);
+}
+
+void Graphics::DrawFrame() {
+    Draw();
+    MaybeWriteScreenshot();
+    _window->Swap();
+}
+
+void Graphics::Finish() { _renderer->Finish(); }
+
+Image Graphics::Snapshot() {
+    Draw();
+    return _renderer->ReadPixels(_width, _height);
+}
+
+void Graphics::MaybeWriteScreenshot() {
+    if (_screenshotDone || _options.screenshotPath.empty()) return;
+    if (_runtime.Time().RealTime() + 1e-9 < _options.screenshotAt) return;
+    _screenshotDone = true;
+    std::string error;
+    const std::filesystem::path parent = std::filesystem::path(_options.screenshotPath).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (_renderer->ReadPixels(_width, _height).SavePng(_options.screenshotPath, error)) {
+        Log::Info("Screenshot written to " + _options.screenshotPath);
+    } else {
+        Log::Error("Screenshot failed: " + error);
+    }
+}
+
+}  // namespace Engine

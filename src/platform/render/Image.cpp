@@ -1,0 +1,26 @@
+#include "platform/render/Image.h"
+
+#include <stb_image_write.h>
+
+namespace Engine {
+
+Pixel Image::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)) * 3;
+    return {_rgb[i], _rgb[i + 1], _rgb[i + 2]};
+}
+
+bool Image::SavePng(const std::string& file, std::string& error) const {
+    if (Empty()) {
+        error = "nothing to write to " + file;
+        return false;
+    }
+    if (stbi_write_png(file.c_str(), _width, _height, 3, _rgb.data(), _width * 3) == 0) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Engine

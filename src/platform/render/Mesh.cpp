@@ -1,0 +1,97 @@
+#include "platform/render/Mesh.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/render/Primitives.h"
+
+namespace Engine {
+namespace {
+
+constexpr std::array<const char*, 7> kPrimitiveNames = {"Box",  "Sphere", "Capsule",   "Cylinder",
+                                                        "Cone", "Wedge",  "KnifeBlade"};
+
+Vector3 ScaleNormal(Vector3 n, Vector3 scale) {
+    // Normals transform by the inverse scale; a zero scale leaves them as they are.
+    const auto inv = [](float s) { return std::fabs(s) > 1e-6F ? 1.0F / s : 1.0F; };
+    return Vector3{n.x * inv(scale.x), n.y * inv(scale.y), n.z * inv(scale.z)}.Normalized();
+}
+
+}  // namespace
+
+bool ParsePrimitiveType(const std::string& name, PrimitiveType& out) {
+    for (std::size_t i = 0; i < kPrimitiveNames.size(); ++i) {
+        if (name == kPrimitiveNames[i]) {
+            out = static_cast<PrimitiveType>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* PrimitiveName(PrimitiveType type) { return kPrimitiveNames[static_cast<std::size_t>(type)]; }
+
+Mesh::Mesh(std::string name, std::vector<Vertex> vertices, std::vector<std::uint32_t> indices,
+           std::vector<SubMesh> subMeshes)
+    : _name(std::move(name)),
+      _vertices(std::move(vertices)),
+      _indices(std::move(indices)),
+      _subMeshes(std::move(subMeshes)) {
+    if (_vertices.empty()) return;
+    _min = _max = _vertices.front().position;
+    for (const Vertex& v : _vertices) {
+        _min = {std::min(_min.x, v.position.x), std::min(_min.y, v.position.y), std::min(_min.z, v.position.z)};
+        _max = {std::max(_max.x, v.position.x), std::max(_max.y, v.position.y), std::max(_max.z, v.position.z)};
+    }
+}
+
+void MeshBuilder::Add(PrimitiveType type, const Pose& pose, int slot) {
+    const Geometry g = MakePrimitive(type);
+    Emit(g.vertices, g.indices, pose, slot);
+}
+
+void MeshBuilder::Emit(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices, const Pose& pose,
+                       int slot) {
+    const auto base = static_cast<std::uint32_t>(_vertices.size());
+    for (const Vertex& v : vertices) {
+        const Vector3 p = pose.position + pose.rotation * Vector3::Scale(v.position, pose.scale);
+        _vertices.push_back({p, pose.rotation * ScaleNormal(v.normal, pose.scale)});
+    }
+    const auto s = static_cast<std::size_t>(std::clamp(slot, 0, kMaxSlot));
+    if (_slots.size() <= s) _slots.resize(s + 1);
+    // A mirroring scale turns the surface inside out; swapping two corners turns it back.
+    const bool mirrored = pose.scale.x * pose.scale.y * pose.scale.z < 0.0F;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        Triangle t{base + indices[i], base + indices[i + 1], base + indices[i + 2]};
+        if (mirrored) std::swap(t.b, t.c);
+        _slots[s].triangles.push_back(t);
+    }
+}
+
+std::shared_ptr<const Mesh> MeshBuilder::Build(std::string name) const {
+    std::vector<std::uint32_t> indices;
+    std::vector<SubMesh> subMeshes;
+    for (const Slot& slot : _slots) {
+        SubMesh sm{static_cast<std::uint32_t>(indices.size()), static_cast<std::uint32_t>(slot.triangles.size() * 3)};
+        for (const Triangle& t : slot.triangles) indices.insert(indices.end(), {t.a, t.b, t.c});
+        subMeshes.push_back(sm);
+    }
+    if (subMeshes.empty()) subMeshes.push_back({});
+    return std::make_shared<const Mesh>(std::move(name), _vertices, std::move(indices), std::move(subMeshes));
+}
+
+const std::shared_ptr<const Mesh>& PrimitiveMesh(PrimitiveType type) {
+    static const std::array<std::shared_ptr<const Mesh>, kPrimitiveNames.size()> meshes = [] {
+        std::array<std::shared_ptr<const Mesh>, kPrimitiveNames.size()> out;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            MeshBuilder b;
+            b.Add(static_cast<PrimitiveType>(i));
+            out[i] = b.Build(kPrimitiveNames[i]);
+        }
+        return out;
+    }();
+    return meshes[static_cast<std::size_t>(type)];
+}
+
+}  // namespace Engine

@@ -1,0 +1,71 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/render/MeshFilter.h"
+#include "platform/render/RenderScene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/templates/FieldReader.h"
+
+namespace Engine {
+
+void MeshRenderer::Def::Read(const FieldReader& r) {
+    for (const FieldReader& m : r.ObjectArray("materials")) materials.push_back(Material::Read(m));
+    r.Read("shadow", shadow);
+    if (shadow < 0.0F) r.Fail("shadow", "must not be negative");
+}
+
+void MeshRenderer::Configure(const Def& def) {
+    _materials = def.materials;
+    _shadow = def.shadow;
+}
+
+void MeshRenderer::OnEnable() {
+    if (auto* s = GetWorld().TryGetSystem<RenderScene>()) s->Renderers.Add(*this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (auto* s = GetWorld().TryGetSystem<RenderScene>()) s->Renderers.Remove(*this);
+}
+
+void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    _materials = std::move(materials);
+    _ownMaterials = false;
+}
+
+const std::vector<std::shared_ptr<Material>>& MeshRenderer::Materials() {
+    if (!_ownMaterials) {
+        for (auto& m : _materials) {
+            auto copy = std::make_shared<Material>(*m);
+            copy->SetName(m->Name() + " (Instance)");
+            m = std::move(copy);
+        }
+        _ownMaterials = true;
+    }
+    return _materials;
+}
+
+Material* MeshRenderer::GetMaterial() {
+    const auto& list = Materials();
+    return list.empty() ? nullptr : list[0].get();
+}
+
+MeshFilter* MeshRenderer::Filter() const {
+    MeshFilter* f = _filter.Get();
+    if (f == nullptr) {
+        f = gameObject().GetComponent<MeshFilter>();
+        _filter = Ref<MeshFilter>(f);
+    }
+    return f;
+}
+
+const Matrix4x4& MeshRenderer::WorldMatrix() const {
+    const Transform& t = transform();
+    const std::uint32_t v = t.Version();
+    if (!_worldValid || v != _worldVersion) {
+        _world = Matrix4x4::TRS(t.Position(), t.Rotation(), t.LossyScale());
+        _worldVersion = v;
+        _worldValid = true;
+    }
+    return _world;
+}
+
+}  // namespace Engine

@@ -1,0 +1,21 @@
+#pragma once
+// The unit primitives, in the sizes the scene files assume: a box of side 1, a sphere of
+// diameter 1, a capsule and a cylinder 2 tall and 1 across (along y), a cone 1 tall with a
+// base 1 across, a wedge (a unit box cut from its top back edge down to its bottom front
+// edge) and a knife blade 1 long (along z, tip forward), 1 wide and 1 thick before scaling.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/Mesh.h"
+
+namespace Engine {
+
+struct Geometry {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+Geometry MakePrimitive(PrimitiveType type);
+
+}  // namespace Engine

@@ -1,0 +1,45 @@
+#pragma once
+// Text placed in the scene that always faces the camera (a name sign above a character).
+// `size` is the height of a line in metres; the text is centred on the object's position
+// and keeps its size on screen as a real object would (nearer is bigger).
+
+#include <string>
+
+#include "platform/math/Vector.h"
+#include "platform/render/ComponentList.h"
+#include "platform/scene/Component.h"
+
+namespace Engine {
+
+class FieldReader;
+
+class TextLabel : public Component {
+public:
+    struct Def {
+        std::string text;
+        Color color = Color::White();
+        float size = 0.5F;
+        bool outline = true;
+        void Read(const FieldReader& r);
+    };
+    void Configure(const Def& def) { _def = def; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    [[nodiscard]] const std::string& Text() const { return _def.text; }
+    void SetText(std::string text) { _def.text = std::move(text); }
+    [[nodiscard]] Color GetColor() const { return _def.color; }
+    void SetColor(Color c) { _def.color = c; }
+    [[nodiscard]] float Size() const { return _def.size; }
+    void SetSize(float size) { _def.size = size; }
+    [[nodiscard]] bool Outline() const { return _def.outline; }
+
+    ListSlot& RenderSlot() { return _slot; }
+
+private:
+    Def _def;
+    ListSlot _slot;
+};
+
+}  // namespace Engine

@@ -1,0 +1,126 @@
+#pragma once
+// Internal to the renderer (includes GL): its programs, buffers and per-frame scratch.
+
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/Font.h"
+#include "platform/render/Material.h"
+#include "platform/render/Matrix4x4.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/gl/GlProgram.h"
+
+namespace Engine {
+
+class Camera;
+class Light;
+class RenderScene;
+class TextLabel;
+
+// Per-instance data of a mesh draw: the rows of the model matrix, the columns of the
+// normal matrix, the colour and (metallic, glossiness, cut-off).
+struct InstanceData {
+    float model[12];
+    float normal[9];
+    float color[4];
+    float params[3];
+};
+
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+};
+
+struct DrawItem {
+    std::uint64_t key = 0;
+    float depth = 0.0F;
+    std::uint32_t instance = 0;
+    const Mesh* mesh = nullptr;
+    std::uint32_t subMesh = 0;
+    const Material* material = nullptr;
+};
+
+// A growing GL buffer refilled every frame.
+struct StreamBuffer {
+    GLuint id = 0;
+    GLsizeiptr capacity = 0;
+    void Upload(GLenum target, const void* data, GLsizeiptr bytes);
+};
+
+struct FrameView {
+    Matrix4x4 viewProjection;
+    Vector3 position;
+    Vector3 forward;
+    Vector3 right;
+    Vector3 up;
+    std::array<Vector4, 6> planes;
+};
+
+struct Renderer::Impl {
+    Impl(const std::string& shaderFolder, const std::string& fontFile);
+    ~Impl();
+
+    void Render(const RenderScene& scene, const Camera* camera, int width, int height);
+
+    // Meshes.
+    const GpuMesh& Upload(const Mesh& mesh);
+    void CollectMeshes(const RenderScene& scene);
+    void DrawItems(std::size_t begin, std::size_t end);
+    void DrawBatch(const DrawItem& first, std::size_t instanceOffset, int count);
+    void ApplyState(const MaterialState& state, bool lit);
+    void SetLighting(const Light* light, const Camera& camera);
+
+    // Everything else (RenderEffects.cpp).
+    void DrawSky(const Camera& camera);
+    void DrawShadows(const RenderScene& scene, const Light* light);
+    void DrawParticles(const RenderScene& scene);
+    void DrawTrails(const RenderScene& scene);
+    void DrawLabels(const RenderScene& scene);
+    void AddLabel(const TextLabel& label);
+    // Whether a sphere is at least partly inside the view.
+    [[nodiscard]] bool Visible(Vector3 centre, float radius) const;
+    void CreateEffectBuffers();
+
+    std::uint32_t serial;
+    Gl::Program standard;
+    Gl::Program sky;
+    Gl::Program blob;
+    Gl::Program particle;
+    Gl::Program trail;
+    Gl::Program text;
+    Font font;
+    GLuint fontTexture = 0;
+
+    std::vector<GpuMesh> meshes;
+    StreamBuffer instanceBuffer;
+    std::vector<DrawItem> items;
+    std::vector<InstanceData> instances;
+    std::vector<InstanceData> upload;
+    std::size_t opaqueCount = 0;
+
+    GLuint quadVbo = 0;  // a unit quad's corners, for shadows and particles
+    GLuint blobVao = 0;
+    StreamBuffer blobBuffer;
+    GLuint particleVao = 0;
+    StreamBuffer particleBuffer;
+    GLuint trailVao = 0;
+    StreamBuffer trailBuffer;
+    GLuint textVao = 0;
+    StreamBuffer textBuffer;
+    GLuint skyVao = 0;
+    std::vector<float> scratch;
+
+    FrameView view;
+    RenderStats stats;
+    GLint uViewProjection = -1, uLightDir = -1, uLightColor = -1, uAmbientSky = -1, uAmbientGround = -1;
+    GLint uCameraPos = -1, uSkyTop = -1, uLit = -1, uAlphaTest = -1, uAlphaBlend = -1, uPremultiply = -1;
+    GLint uSkyHorizon = -1, uSkyGradientTop = -1, uBlobViewProjection = -1, uParticleViewProjection = -1;
+    GLint uParticleRight = -1, uParticleUp = -1, uTrailViewProjection = -1, uTextViewProjection = -1;
+};
+
+}  // namespace Engine

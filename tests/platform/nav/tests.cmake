@@ -1,0 +1,3 @@
+target_sources(tamberlok_platform_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/NavigationTests.cpp
+)
