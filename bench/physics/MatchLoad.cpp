@@ -70,8 +70,8 @@ public:
         _body = gameObject().GetComponent<Engine::Rigidbody>();
     }
     void Start() override {
-        auto tagged = [](std::initializer_list<const char*> tags) {
-            return [tags](Engine::Collider* c) {
+        auto tagged = [](std::initializer_list<const char*> list) {
+            return [tags = std::vector<const char*>(list)](Engine::Collider* c) {
                 return std::any_of(tags.begin(), tags.end(), [c](const char* t) { return c->gameObject().CompareTag(t); });
             };
         };
@@ -119,14 +119,15 @@ private:
 
 class Fighter : public Engine::Component {
 public:
-    void Setup(Shared& s, GameObject& knives, Engine::SphereCollider& pickup) {
+    void Setup(Shared& s, GameObject& knives, Engine::SphereCollider& pickup, int ring) {
         _shared = &s;
+        _startRing = ring;
         _knives = &knives;
         _pickup = &pickup;
         _agent = gameObject().GetComponent<Engine::NavMeshAgent>();
     }
     void Start() override {
-        for (int i = 0; i < 5; ++i) AddKnife(transform().Position());
+        for (int i = 0; i < _startRing; ++i) AddKnife(transform().Position());
         BindToLifetime(_pickup->TriggerStays()
                            .Where([](Engine::Collider* c) { return c->gameObject().CompareTag("WeaponUneq"); })
                            .Subscribe([this](Engine::Collider* c) { PickUp(*c); }));
@@ -178,6 +179,7 @@ private:
     std::vector<Engine::Ref<Knife>> _ring;
     float _radius = 0.3F;
     float _spin = 0.0F;
+    int _startRing = 5;
 };
 
 class Walker : public Engine::Component {
@@ -255,7 +257,7 @@ Knife& MakeKnife(Shared& s, GameObject* parent, Vector3 at) {
     auto& body = root.AddComponent<Engine::Rigidbody>();
     body.SetKinematic(true);
     body.SetUseGravity(false);
-    body.SetMass(0.2F);
+    body.SetMass(1.0F);
     GameObject& bladeObject = s.world->CreateObject("Blade", &root);
     bladeObject.SetTag("Weapon");
     bladeObject.Transform().SetLocalPosition({0, 0, 0.1F});
@@ -306,6 +308,10 @@ double MatchLoad::Build() {
     ground.Transform().SetPosition({0, -0.5F, 0});
     ground.AddComponent<Engine::BoxCollider>().SetSize({s.shape.Width, 1, s.shape.Depth});
     ground.AddComponent<Engine::NavMeshSource>().SetRole(Engine::NavMeshSource::Role::Walkable);
+    // Knives thrown off the arena land on the surroundings instead of falling for ever.
+    GameObject& outside = w.CreateObject("Surroundings");
+    outside.Transform().SetPosition({0, -1.5F, 0});
+    outside.AddComponent<Engine::BoxCollider>().SetSize({s.shape.Width * 3.0F, 1, s.shape.Depth * 3.0F});
     for (int i = 0; i < s.shape.Obstacles; ++i) {
         GameObject& o = w.CreateObject("Obstacle");
         o.SetTag("Map");
@@ -334,7 +340,9 @@ double MatchLoad::Build() {
         pickupObject.Transform().SetLocalPosition({0, 0.3F, 0});
         auto& pickup = pickupObject.AddComponent<Engine::SphereCollider>();
         pickup.SetTrigger(true);
-        f.AddComponent<Fighter>().Setup(s, knives, pickup);
+        // Rings from 5 to 30 knives, as fighters who have been collecting for a while.
+        static constexpr int kRings[] = {5, 10, 15, 20, 30};
+        f.AddComponent<Fighter>().Setup(s, knives, pickup, kRings[i % 5]);
     }
     for (int i = 0; i < s.shape.Walkers; ++i) {
         GameObject& e = Character(s, "Walker", "EnemyBot", 1.0F);

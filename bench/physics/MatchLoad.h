@@ -23,7 +23,7 @@ struct LoadShape {
     float Width = 20.0F;   // arena, x
     float Depth = 45.0F;   // arena, z
     int RainPerDrop = 6;   // knives per drop
-    int RainEveryFrames = 120;
+    int RainEveryFrames = 180;
     int MaxRing = 30;
     Engine::AvoidanceQuality Avoidance = Engine::AvoidanceQuality::Medium;
 

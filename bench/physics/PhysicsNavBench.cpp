@@ -3,7 +3,7 @@
 // on a map ten times larger. Prints mean, median, 99th percentile and worst microseconds per
 // frame.
 //
-//   tamberlok_physics_bench [--load a|b|both] [--frames N] [--seed S] [--avoidance Q] [--csv FILE]
+//   tamberlok_physics_bench [--load a|b|both] [--frames N] [--seed S] [--avoidance Q] [--csv FILE] [--verbose]
 //
 // Under callgrind, only the measured sections are counted:
 //   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=cg.out
@@ -31,6 +31,7 @@
 #include "platform/nav/InstallNavigation.h"
 #include "platform/physics/InstallPhysics.h"
 #include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ struct Options {
     unsigned seed = 7;
     Engine::AvoidanceQuality avoidance = Engine::AvoidanceQuality::Medium;
     std::string csv;
+    bool verbose = false;
 };
 
 struct Series {
@@ -110,6 +112,13 @@ Result Run(const std::string& name, Bench::LoadShape shape, const Options& opt) 
         r.physics.perFrame.push_back(physicsWatch.frameMicros);
         r.crowd.perFrame.push_back(crowdWatch.frameMicros);
         r.both.perFrame.push_back(physicsWatch.frameMicros + crowdWatch.frameMicros);
+        if (opt.verbose && f % 600 == 599) {
+            const auto st = runtime.GetWorld().GetSystem<Engine::PhysicsSystem>().LastStepStats();
+            const auto ns = runtime.GetWorld().GetSystem<Engine::NavigationSystem>().GetStats();
+            std::printf("  frame %5d: objects %d, dynamic %d (awake %d), pairs %d, notifications %d; mesh polygons %d, agents %d\n",
+                        f + 1, st.Objects, st.DynamicBodies, st.AwakeBodies, st.TrackedPairs, st.Notifications, ns.Polygons,
+                        ns.Agents);
+        }
     }
     r.counters = load.Counters();
     return r;
@@ -149,6 +158,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.frames = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--seed" && hasValue) {
             o.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--csv" && hasValue) {
             o.csv = argv[++i];
         } else if (a == "--avoidance" && hasValue) {
@@ -169,7 +180,7 @@ bool Parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options opt;
     if (!Parse(argc, argv, opt)) {
-        std::fprintf(stderr, "usage: %s [--load a|b|both] [--frames N] [--seed S] [--avoidance none|low|medium|good|high] [--csv FILE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--load a|b|both] [--frames N] [--seed S] [--avoidance none|low|medium|good|high] [--csv FILE] [--verbose]\n", argv[0]);
         return 2;
     }
     std::vector<Result> results;

@@ -6,6 +6,8 @@
 #include "app/AppController.h"
 #include "app/IStateManager.h"
 #include "app/Installers.h"
+#include "arena/ArenaComponents.h"
+#include "player/PlayerModule.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -50,11 +52,17 @@ void Application::InstallEngineModules() {
 void Application::RegisterComponents() {
     Engine::ComponentRegistry& r = _runtime->Components();
     r.Register<AppController>("AppController");
+    Arena::RegisterArenaComponents(r);
+    Player::RegisterComponents(r);
 }
 
 void Application::RegisterInstallers() {
     _runtime->Installers().Register("ApplicationInstaller", [this](Engine::Container& c) {
         ApplicationInstaller(_appSettings).InstallBindings(c);
+    });
+    _runtime->Installers().Register("PlayerSandboxInstaller", [this](Engine::Container& c) {
+        Player::DeclarePlayerSignals(c.Resolve<Engine::SignalBus>());
+        Player::BindWeaponConfig(c, _launch.AssetsDir, _runtime->Templates());
     });
 }
 
@@ -118,6 +126,7 @@ void Application::Boot() {
 }
 
 void Application::AddStateSections() {
+    _dump.AddSection("characters", [this] { return Player::DumpCharacters(_runtime->GetWorld()); });
     _dump.AddSection("profile", [this] { return _runtime->AppScope().Resolve<Profile::ProfilerManager>().StateJson(); });
     _dump.AddSection("scoreModel",
                      [this] { return _runtime->AppScope().Resolve<Match::PlayerScoreModel>().StateJson(); });

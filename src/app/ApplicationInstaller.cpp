@@ -3,7 +3,12 @@
 #include "app/Installers.h"
 #include "app/StateFactory.h"
 #include "app/StateManager.h"
+#include "arena/MapInitManager.h"
+#include "app/LaunchOptions.h"
 #include "core/Signals.h"
+#include "player/CameraFollowController.h"
+#include "player/PlayerCharacterController.h"
+#include "player/PlayerModule.h"
 #include "platform/di/Factory.h"
 #include "platform/di/SignalBus.h"
 
@@ -30,9 +35,17 @@ void ApplicationInstaller::InstallScreenFactories(Engine::Container& /*c*/) cons
     (void)_settings.UITemplates_;
 }
 
-void ApplicationInstaller::InstallGameObjectFactories(Engine::Container& /*c*/) const {
+void ApplicationInstaller::InstallGameObjectFactories(Engine::Container& c) const {
     // game objects: each factory is bound here with its subsystem
     (void)_settings.GameTemplates_;
+    auto& library = c.Resolve<Engine::TemplateLibrary>();
+    Engine::BindTemplateFactory<Arena::MapInitManager>(c, library, _settings.GameTemplates_.Map, "GameTemplates", "Map");
+    c.Bind<Arena::MapInitManager::Factory>();
+    Player::BindWeaponConfig(c, c.Resolve<LaunchOptions>().AssetsDir, library);
+    Engine::BindTemplateFactory<Player::PlayerCharacterController>(c, library, _settings.GameTemplates_.Player,
+                                                                   "GameTemplates", "Player");
+    Engine::BindTemplateFactory<Player::CameraFollowController>(c, library, _settings.GameTemplates_.Camera,
+                                                                "GameTemplates", "Camera");
 }
 
 void ApplicationInstaller::InstallSignals(Engine::Container& c) {

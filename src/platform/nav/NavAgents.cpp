@@ -74,7 +74,9 @@ dtCrowdAgentParams NavigationSystem::Impl::ParamsOf(const NavMeshAgent& a) const
     p.collisionQueryRange = a.Radius() * 12.0F;
     p.pathOptimizationRange = a.Radius() * 30.0F;
     p.separationWeight = 2.0F;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    // Visibility optimisation casts a ray along every agent's path each frame; the funnel
+    // over the corridor already gives straight paths on a mesh of large polygons.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     if (a.Avoidance() != AvoidanceQuality::None) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(a.Avoidance()) - 1);

@@ -215,6 +215,7 @@ void PhysicsSystem::Impl::RebuildBody(int slot) {
     RemoveBodyFromWorld(b);
     b.rb.reset();
     b.compound.reset();
+    b.frozen = b.freezeNext = b.thawNext = false;
     if (!r.IsActiveAndEnabled() || r.IsKinematic()) return;
 
     const btTransform pose = ObjectPose(r.gameObject());
@@ -259,6 +260,24 @@ void PhysicsSystem::Impl::RebuildBody(int slot) {
     b.dynamicIndex = static_cast<int>(dynamicBodies.size());
     dynamicBodies.push_back(slot);
     b.writtenVersion = r.transform().Version();
+}
+
+// Frozen: flagged static while it sleeps. Bullet then neither integrates it nor lets the
+// island step wake it; its pairs and contacts stay as they were.
+void PhysicsSystem::Impl::Freeze(BodySlot& b) {
+    b.rb->setCollisionFlags(b.rb->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    b.frozen = true;
+    b.freezeNext = false;
+}
+
+void PhysicsSystem::Impl::Thaw(BodySlot& b) {
+    b.rb->setCollisionFlags(b.rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+    // While frozen the solver may have pushed it as it would a resting body; start still.
+    b.rb->setLinearVelocity(btVector3(0, 0, 0));
+    b.rb->setAngularVelocity(btVector3(0, 0, 0));
+    b.rb->activate(true);
+    b.frozen = false;
+    b.thawNext = false;
 }
 
 void PhysicsSystem::Impl::ResizeInPlace(int slot) {

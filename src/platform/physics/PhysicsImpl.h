@@ -20,6 +20,7 @@
 #include "platform/physics/ICollisionListener.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerOverlap.h"
 #include "platform/scene/World.h"
 
 namespace Engine {
@@ -59,6 +60,12 @@ struct BodySlot {
     bool queued = false;
     bool inWorld = false;
     bool wasActive = false;
+    // A body that has come to rest is frozen: kept in the world as a static object, so that
+    // kinematic bodies passing near it (as Bullet's island step would) do not wake it. A
+    // real touch by something moving, a force or a hand move thaws it.
+    bool frozen = false;
+    bool freezeNext = false;
+    bool thawNext = false;
     int dynamicIndex = -1;     // place in the dynamic list
     std::vector<int> members;  // attached collider slots
     std::vector<int> solids;   // compound children, in child order
@@ -125,6 +132,8 @@ struct PhysicsSystem::Impl final : btOverlapFilterCallback, IWorldListener {
     void RemoveOwnObject(int slot);
     void RemoveBodyFromWorld(BodySlot& b);
     void ResizeInPlace(int slot);
+    void Freeze(BodySlot& b);
+    void Thaw(BodySlot& b);
     [[nodiscard]] int FindBody(const GameObject& o) const;
     [[nodiscard]] std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vector3 scale) const;
 
@@ -138,6 +147,10 @@ struct PhysicsSystem::Impl final : btOverlapFilterCallback, IWorldListener {
     void Deliver();
     void DeliverSide(const ContactEvent& e, Collider& self, Collider& other, bool first);
     [[nodiscard]] bool Gone(const Collider& c) const;
+    [[nodiscard]] bool Moving(int colliderSlot) const;
+    [[nodiscard]] bool WantsCollisions(int colliderSlot);
+    [[nodiscard]] bool FrozenPart(int colliderSlot) const;
+    void ThawIfTouched(int a, int b);
     [[nodiscard]] Vector3 ApproachVelocity(const Collider& c) const;
     const std::vector<ICollisionListener*>& Listeners(int slot);
 
@@ -148,6 +161,7 @@ struct PhysicsSystem::Impl final : btOverlapFilterCallback, IWorldListener {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    TriggerOverlapFuncs triggerOverlap;
 
     std::vector<ColliderSlot> colliders;
     std::vector<int> freeColliders;

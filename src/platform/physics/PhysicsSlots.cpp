@@ -131,7 +131,20 @@ void PhysicsSystem::Impl::OnParentChanged(GameObject& o) {
 void PhysicsSystem::Impl::OnLayerChanged(GameObject& o) {
     for (const auto& c : o.Components()) {
         auto* col = dynamic_cast<Collider*>(c.get());
-        if (col != nullptr && col->_system != nullptr && col->_slot >= 0) QueueCollider(col->_slot);
+        if (col == nullptr || col->_system == nullptr || col->_slot < 0) continue;
+        ColliderSlot& s = colliders[static_cast<std::size_t>(col->_slot)];
+        // A layer that meets the same layers as the old one changes no pair: keep the
+        // objects and pairs as they are (a knife turning pickable changes layer this way).
+        const bool sameMask = settings.CollisionMask(s.filter.layer) == settings.CollisionMask(o.Layer());
+        if (sameMask && !s.queued) {
+            s.filter.layer = o.Layer();
+            if (s.childIndex >= 0 && s.body >= 0) {
+                BodySlot& b = bodies[static_cast<std::size_t>(s.body)];
+                if (!b.solids.empty() && b.solids.front() == col->_slot) b.filter.layer = o.Layer();
+            }
+            continue;
+        }
+        QueueCollider(col->_slot);
     }
 }
 

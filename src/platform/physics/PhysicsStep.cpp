@@ -52,7 +52,11 @@ void PhysicsSystem::Impl::SyncDynamicBodies() {
     for (int slot : dynamicBodies) {
         BodySlot& b = bodies[static_cast<std::size_t>(slot)];
         const Transform& t = b.body->transform();
-        if (t.Version() != b.writtenVersion) {
+        const bool moved = t.Version() != b.writtenVersion;
+        if (b.frozen && (moved || b.thawNext || b.pendingForce || b.pendingVelocity || b.pendingAngular)) Thaw(b);
+        if (b.freezeNext && !b.frozen && !b.rb->isActive()) Freeze(b);
+        b.freezeNext = false;
+        if (moved) {
             // Moved by hand: teleport, keeping the velocity.
             const btTransform pose = ObjectPose(b.body->gameObject());
             b.rb->setWorldTransform(pose);
@@ -91,6 +95,10 @@ void PhysicsSystem::Impl::ApplyPendingForces() {
 void PhysicsSystem::Impl::WriteBackDynamicBodies() {
     for (int slot : dynamicBodies) {
         BodySlot& b = bodies[static_cast<std::size_t>(slot)];
+        if (b.frozen) continue;
+        // Frozen at the next step, before the pairs are walked again (not now: its pairs
+        // would vanish from this step's notifications).
+        if (!b.rb->isActive()) b.freezeNext = true;
         if (!b.wasActive && !b.rb->isActive()) continue;
         const btTransform& pose = b.rb->getWorldTransform();
         const btQuaternion q = pose.getRotation();
@@ -108,6 +116,15 @@ void PhysicsSystem::Impl::CollectPairs() {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0) continue;
+        // A compound's manifold belongs to one child pair: any point names the children.
+        const int a = ColliderSlotOf(*m->getBody0(), m->getContactPoint(0).m_index0);
+        const int b = ColliderSlotOf(*m->getBody1(), m->getContactPoint(0).m_index1);
+        if (a < 0 || b < 0) continue;
+        const bool trigger = colliders[static_cast<std::size_t>(a)].filter.trigger ||
+                             colliders[static_cast<std::size_t>(b)].filter.trigger;
+        // Solid contacts matter to colliders someone listens to, and to frozen bodies.
+        const bool tracked = trigger || WantsCollisions(a) || WantsCollisions(b);
+        if (!tracked && !FrozenPart(a) && !FrozenPart(b)) continue;
         int best = 0;
         float nearest = std::numeric_limits<float>::max();
         for (int p = 0; p < points; ++p) {
@@ -117,13 +134,9 @@ void PhysicsSystem::Impl::CollectPairs() {
                 best = p;
             }
         }
+        if (!trigger && nearest <= 0.0F) ThawIfTouched(a, b);
+        if (!tracked || nearest > (trigger ? 0.0F : kTouchDistance)) continue;
         const btManifoldPoint& pt = m->getContactPoint(best);
-        const int a = ColliderSlotOf(*m->getBody0(), pt.m_index0);
-        const int b = ColliderSlotOf(*m->getBody1(), pt.m_index1);
-        if (a < 0 || b < 0) continue;
-        const bool trigger = colliders[static_cast<std::size_t>(a)].filter.trigger ||
-                             colliders[static_cast<std::size_t>(b)].filter.trigger;
-        if (nearest > (trigger ? 0.0F : kTouchDistance)) continue;
         const std::uint32_t idA = ColliderId(a);
         const std::uint32_t idB = ColliderId(b);
         int contact = -1;
@@ -135,6 +148,42 @@ void PhysicsSystem::Impl::CollectPairs() {
     }
     events.clear();
     tracker.Finish(events);
+}
+
+bool PhysicsSystem::Impl::WantsCollisions(int colliderSlot) {
+    const ColliderSlot& s = colliders[static_cast<std::size_t>(colliderSlot)];
+    return s.collider->_collision.HasObservers() || !Listeners(colliderSlot).empty();
+}
+
+bool PhysicsSystem::Impl::FrozenPart(int colliderSlot) const {
+    const ColliderSlot& s = colliders[static_cast<std::size_t>(colliderSlot)];
+    return s.childIndex >= 0 && bodies[static_cast<std::size_t>(s.body)].frozen;
+}
+
+bool PhysicsSystem::Impl::Moving(int colliderSlot) const {
+    // Slower than this, a touching body is resting against the frozen one, not hitting it.
+    constexpr float kMoving = 0.05F;
+    const ColliderSlot& s = colliders[static_cast<std::size_t>(colliderSlot)];
+    const btRigidBody* rb = nullptr;
+    if (s.childIndex < 0) {
+        if (s.filter.motion == Motion::Static) return false;
+        rb = btRigidBody::upcast(s.object.get());
+        if (rb == nullptr) return true;  // a moved static collider: no velocity to go by
+    } else {
+        const BodySlot& b = bodies[static_cast<std::size_t>(s.body)];
+        if (b.frozen || !b.rb->isActive()) return false;
+        rb = b.rb.get();
+    }
+    return rb->getLinearVelocity().length2() > kMoving * kMoving || rb->getAngularVelocity().length2() > kMoving * kMoving;
+}
+
+void PhysicsSystem::Impl::ThawIfTouched(int a, int b) {
+    for (const auto& [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+        const ColliderSlot& s = colliders[static_cast<std::size_t>(self)];
+        if (s.childIndex < 0) continue;
+        BodySlot& body = bodies[static_cast<std::size_t>(s.body)];
+        if (body.frozen && Moving(other)) body.thawNext = true;
+    }
 }
 
 bool PhysicsSystem::Impl::Gone(const Collider& c) const {

@@ -24,8 +24,13 @@ btTransform ColliderPose(const Collider& c) {
 PhysicsSystem::Impl::Impl(World& w, PhysicsSettings s) : world(w), settings(std::move(s)) {
     // New pairs are found once per step by the broadphase's own pass, not on every move.
     broadphase.m_deferedcollide = true;
+    // Resting bodies go to sleep (and are frozen) after a second rather than two.
+    gDeactivationTime = 1.0F;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
     dynamics.setForceUpdateAllAabbs(false);
+    triggerOverlap.Install(dispatcher, configuration);
+    // As many solver passes as resting knives and boxes need; Bullet's 10 cost more for nothing.
+    dynamics.getSolverInfo().m_numIterations = 6;
     dynamics.setGravity(ToBt(settings.Gravity));
     world.AddListener(this);
 }
@@ -75,13 +80,23 @@ void PhysicsSystem::SetGravity(Vector3 gravity) {
     // Bodies take the world's gravity when they are added; refresh the ones that use it.
     for (int slot : _impl->dynamicBodies) {
         BodySlot& b = _impl->bodies[static_cast<std::size_t>(slot)];
+        if (b.frozen) {
+            b.thawNext = true;
+            continue;
+        }
         if (b.body->UseGravity()) b.rb->setGravity(ToBt(gravity));
         b.rb->activate(true);
     }
 }
 
 PhysicsSystem::Stats PhysicsSystem::LastStepStats() const {
-    return {_impl->dynamics.getNumCollisionObjects(), static_cast<int>(_impl->tracker.PairCount()), _impl->delivered};
+    int awake = 0;
+    for (int slot : _impl->dynamicBodies) {
+        const BodySlot& b = _impl->bodies[static_cast<std::size_t>(slot)];
+        awake += !b.frozen && b.rb->isActive() ? 1 : 0;
+    }
+    return {_impl->dynamics.getNumCollisionObjects(), static_cast<int>(_impl->dynamicBodies.size()), awake,
+            static_cast<int>(_impl->tracker.PairCount()), _impl->delivered};
 }
 
 int PhysicsSystem::AddCollider(Collider& c) { return _impl->NewColliderSlot(c); }
@@ -127,7 +142,7 @@ Vector3 PhysicsSystem::Velocity(int slot, bool angular) const {
     const BodySlot& b = _impl->bodies[static_cast<std::size_t>(slot)];
     if (b.pendingVelocity && !angular) return ToVector(b.velocity);
     if (b.pendingAngular && angular) return ToVector(b.angularVelocity);
-    if (!b.inWorld) return {};
+    if (!b.inWorld || b.frozen) return {};
     return ToVector(angular ? b.rb->getAngularVelocity() : b.rb->getLinearVelocity());
 }
 
@@ -144,12 +159,17 @@ void PhysicsSystem::SetVelocity(int slot, Vector3 velocity, bool angular) {
 
 bool PhysicsSystem::IsSleeping(int slot) const {
     const BodySlot& b = _impl->bodies[static_cast<std::size_t>(slot)];
-    return b.inWorld && !b.rb->isActive();
+    return b.inWorld && (b.frozen || !b.rb->isActive());
 }
 
 void PhysicsSystem::WakeUp(int slot) {
     BodySlot& b = _impl->bodies[static_cast<std::size_t>(slot)];
-    if (b.inWorld) b.rb->activate(true);
+    if (!b.inWorld) return;
+    if (b.frozen) {
+        b.thawNext = true;
+    } else {
+        b.rb->activate(true);
+    }
 }
 
 }  // namespace Engine

@@ -4,8 +4,9 @@
 // work underneath; nothing of it shows here.
 //
 // Pairs that are tracked: a trigger against any collider unless both are static, and two
-// solid colliders when at least one belongs to a dynamic body. Colliders of one body never
-// meet each other. The layer collision matrix filters every pair.
+// solid colliders when at least one belongs to a dynamic body and at least one has a
+// collision listener or subscriber. Colliders of one body never meet each other. The layer
+// collision matrix filters every pair.
 //
 // Notifications of a step go out in this order once the step is over: enters, stays, exits;
 // each to both colliders (their streams and the listeners on their objects). A pair whose
@@ -52,6 +53,8 @@ public:
 
     struct Stats {
         int Objects = 0;        // collision objects in the world
+        int DynamicBodies = 0;
+        int AwakeBodies = 0;    // dynamic bodies that are not asleep
         int TrackedPairs = 0;   // overlapping or touching pairs after the last step
         int Notifications = 0;  // delivered in the last step
     };

@@ -12,5 +12,6 @@ target_sources(tamberlok_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PhysicsSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Rigidbody.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SphereCollider.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TriggerOverlap.cpp
 )
 target_link_libraries(tamberlok_platform PRIVATE PkgConfig::BULLET)

@@ -2,27 +2,40 @@
 
 #include <string>
 
-#include "app/Installers.h"
+#include <filesystem>
+
+#include "app/Application.h"
 #include "app/StateManager.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 
 namespace {
 
+// The state machine of a real game scene, started headless with the game's own assets.
 struct StateMachineTest : ::testing::Test {
-    StateMachineTest() {
+    StateMachineTest() : app(Options()) {
         Engine::Log::SetQuiet(true);
-        scope.BindInstance(std::make_shared<Engine::SignalBus>());
-        App::ApplicationInstaller(settings).InstallBindings(scope);
-        scope.Start();
+        app.Boot();
+        Engine::Runtime& rt = app.GetRuntime();
+        rt.Frame();
+        scope = rt.Scenes().ScopeOf(*rt.Scenes().LoadedScenes().at(0));
     }
     ~StateMachineTest() override { Engine::Log::SetQuiet(false); }
-    App::ApplicationInstallerSettings settings;
-    Engine::Container scope{"scene"};
+    static App::CommandLine Options() {
+        App::CommandLine c;
+        c.Headless = true;
+        c.AssetsDir = TAMBERLOK_ASSETS;
+        c.Scene = "GameScene";
+        c.DataDir = ::testing::TempDir() + "tamberlok-states";
+        std::filesystem::remove_all(c.DataDir);
+        return c;
+    }
+    App::Application app;
+    Engine::Container* scope = nullptr;
 };
 
 TEST_F(StateMachineTest, EachChangeDisposesTheOldStateAndMakesANewController) {
-    auto& sm = scope.Resolve<App::StateManager>();
+    auto& sm = scope->Resolve<App::StateManager>();
     Engine::Log::BeginCapture();
     sm.ChangeState(App::StateType::EnterApp);
     auto* first = sm.CurrentStateObject();
@@ -46,7 +59,7 @@ TEST_F(StateMachineTest, EachChangeDisposesTheOldStateAndMakesANewController) {
 }
 
 TEST_F(StateMachineTest, AnUnknownStateIsAnAssertionAfterTheOldStateWasDisposed) {
-    auto& sm = scope.Resolve<App::StateManager>();
+    auto& sm = scope->Resolve<App::StateManager>();
     sm.ChangeState(App::StateType::EnterApp);
     try {
         sm.ChangeState(App::StateType::Default);

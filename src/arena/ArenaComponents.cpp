@@ -1,0 +1,16 @@
+#include "arena/ArenaComponents.h"
+
+#include "arena/CameraResizer.h"
+#include "arena/MapInitManager.h"
+#include "arena/ObjRoatate.h"
+#include "platform/templates/ComponentRegistry.h"
+
+namespace Arena {
+
+void RegisterArenaComponents(Engine::ComponentRegistry& registry) {
+    registry.Register<MapInitManager>("MapInitManager");
+    registry.Register<ObjRoatate>("ObjRoatate");
+    registry.Register<CameraResizer>("CameraResizer");
+}
+
+}  // namespace Arena

@@ -1,0 +1,15 @@
+#pragma once
+// Turntable: spins its object about the vertical axis, 180 degrees a second, for as long as
+// the object lives.
+
+#include "platform/scene/Component.h"
+
+namespace Arena {
+
+class ObjRoatate : public Engine::Component {
+public:
+    static constexpr float kDegreesPerSecond = 180.0F;
+    void Start() override;
+};
+
+}  // namespace Arena

@@ -1,0 +1,222 @@
+#include "player/PlayerCharacterController.h"
+
+#include "core/Signals.h"
+#include "match/PlayerScoreModel.h"
+#include "opponents/EnemyConfig.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Ragdoll.h"
+#include "platform/base/Errors.h"
+#include "platform/di/SignalBus.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TextLabel.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/templates/ComponentRegistry.h"
+#include "platform/time/Time.h"
+#include "platform/tween/TweenSystem.h"
+#include "player/WeaponConfig.h"
+#include "profile/ProfilerManager.h"
+
+namespace Player {
+
+namespace {
+
+Engine::ObjectHandle NodeAt(const Engine::TemplateContext& ctx, const Engine::FieldReader* r, const char* field,
+                            const std::string& path) {
+    if (path.empty()) return {};
+    Engine::GameObject* o = ctx.Find(path);
+    if (o == nullptr) {
+        throw Engine::AssetError("PlayerCharacterController." + std::string(field) + ": no node '" + path +
+                                 "' below '" + ctx.Root().Name() + "'");
+    }
+    (void)r;
+    return o->Handle();
+}
+
+template <class T>
+T* ComponentAt(const Engine::ObjectHandle& h) {
+    Engine::GameObject* o = h.Get();
+    return o != nullptr ? o->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void PlayerCharacterController::Def::Read(const Engine::FieldReader& r) {
+    r.Read("animator", Animator);
+    r.Read("beatIndicator", BeatIndicator);
+    r.Read("triggerSign", TriggerSign);
+    r.Read("coinSign", CoinSign);
+    r.Read("coinText", CoinText);
+    r.Read("nickText", NickText);
+    r.Read("ragdoll", Ragdoll);
+    r.Read("blood", Blood);
+    r.Read("knifeAddTrigger", KnifeAddTrigger);
+    r.Read("bonusCollider", BonusCollider);
+    r.Read("knives", Knives);
+    r.Read("trail", Trail);
+    r.Read("shields", Shields);
+    r.Read("knife", Knife);
+}
+
+void PlayerCharacterController::Configure(const Def& d, Engine::TemplateContext& ctx) {
+    _animatorNode = NodeAt(ctx, nullptr, "animator", d.Animator);
+    _beatIndicator = NodeAt(ctx, nullptr, "beatIndicator", d.BeatIndicator);
+    _triggerSign = NodeAt(ctx, nullptr, "triggerSign", d.TriggerSign);
+    _coinSign = NodeAt(ctx, nullptr, "coinSign", d.CoinSign);
+    _coinTextNode = NodeAt(ctx, nullptr, "coinText", d.CoinText);
+    _nickTextNode = NodeAt(ctx, nullptr, "nickText", d.NickText);
+    _ragdollNode = NodeAt(ctx, nullptr, "ragdoll", d.Ragdoll);
+    _bloodNode = NodeAt(ctx, nullptr, "blood", d.Blood);
+    _knifeAddTriggerNode = NodeAt(ctx, nullptr, "knifeAddTrigger", d.KnifeAddTrigger);
+    _bonusColliderNode = d.BonusCollider.empty() ? ctx.Root().Handle() : NodeAt(ctx, nullptr, "bonusCollider", d.BonusCollider);
+    _knives = NodeAt(ctx, nullptr, "knives", d.Knives);
+    _trailNode = NodeAt(ctx, nullptr, "trail", d.Trail);
+    _shields = NodeAt(ctx, nullptr, "shields", d.Shields);
+    _fallbackKnife = d.Knife;
+}
+
+void PlayerCharacterController::Construct(Engine::Input& input, Engine::Time& time, Engine::Timers& timers,
+                                          Engine::TemplateLibrary& library, Engine::SignalBus& bus,
+                                          Match::PlayerScoreModel* score, Profile::ProfilerManager* profiler,
+                                          WeaponConfig* weapons) {
+    _input = &input;
+    _time = &time;
+    _timers = &timers;
+    _library = &library;
+    _bus = &bus;
+    _playerScoreModel = score;
+    _profiler = profiler;
+    _weaponConf = weapons;
+}
+
+void PlayerCharacterController::ResolveComponents() {
+    _animator = ComponentAt<Engine::Animator>(_animatorNode);
+    _speedParameter = _animator != nullptr ? _animator->ParameterId("Speed") : -1;
+    _coinText = ComponentAt<Engine::TextLabel>(_coinTextNode);
+    _ncikText = ComponentAt<Engine::TextLabel>(_nickTextNode);
+    _ragdoll = ComponentAt<Engine::Ragdoll>(_ragdollNode);
+    _blood = ComponentAt<Engine::ParticleSystem>(_bloodNode);
+    _agent = gameObject().GetComponent<Engine::NavMeshAgent>();
+    _knifeAddTrigger = ComponentAt<Engine::SphereCollider>(_knifeAddTriggerNode);
+    _bonusCollider = ComponentAt<Engine::CapsuleCollider>(_bonusColliderNode);
+    _trail = ComponentAt<Engine::TrailRenderer>(_trailNode);
+    _tweens = GetWorld().TryGetSystem<Engine::TweenSystem>();
+}
+
+void PlayerCharacterController::Start() {
+    ResolveComponents();
+    if (Engine::GameObject* shields = _shields.Get(); shields != nullptr && _tweens != nullptr) {
+        _tweens->Rotate(shields->Transform(), {0.0F, -180.0F, 0.0F}, 0.5F, Engine::RotateMode::FastBeyond360)
+            .SetRelative()
+            .SetEase(Engine::Ease::Linear)
+            .SetLoops(-1, Engine::LoopType::Incremental);
+    }
+    const int skin = _profiler != nullptr ? _profiler->UserData().SelectedSkin : 0;
+    _ring.SetKnifeTemplate(_weaponConf != nullptr ? _weaponConf->SkinTemplate(skin) : _fallbackKnife);
+    _ring.Bind(gameObject(), _knives.Get(), *_library, *_time);
+    _ring.SetPickupSphere(_knifeAddTrigger);
+    Opponents::EnemyConfig::Player = gameObject().Handle();
+    if (Engine::Camera* cam = Engine::Camera::Main(GetWorld())) {
+        cam->SetFieldOfView(static_cast<float>(_input->ScreenWidth()) * 0.02F + 55.0F);
+    }
+    if (_ncikText != nullptr && _profiler != nullptr) _ncikText->SetText(_profiler->UserData().NickName);
+    _ring.SubscribePickup();
+    SubscribeBonuses();
+    SubscribeSignals();
+    for (Engine::GameObject* bot : GetWorld().FindGameObjectsWithTag("EnemyPlayer")) _enemyPlayers.push_back(bot->Handle());
+    InitKnives();
+    OnRingChanged(static_cast<int>(GetKnivesList().size()));
+}
+
+void PlayerCharacterController::SubscribeBonuses() {
+    if (_bonusCollider == nullptr) return;
+    auto hits = _bonusCollider->CollisionEnters();
+    BindToLifetime(hits.Where([](const Engine::Collision& c) { return c.OtherObject().CompareTag("SpeedUp"); })
+                       .Subscribe([this](const Engine::Collision& c) { StartSpeedUp(c.OtherObject()); }));
+    BindToLifetime(hits.Where([](const Engine::Collision& c) { return c.OtherObject().CompareTag("Shield"); })
+                       .Subscribe([this](const Engine::Collision& c) { StartShield(c.OtherObject()); }));
+}
+
+void PlayerCharacterController::SubscribeSignals() {
+    if (_bus != nullptr && _bus->IsDeclared<Signals::OnGameRestartSignal>() &&
+        _bus->IsDeclared<Signals::OnGameHomeSignal>()) {
+        _bus->Subscribe<Signals::OnGameRestartSignal>(this, &PlayerCharacterController::DestroyPlayer);
+        _bus->Subscribe<Signals::OnGameHomeSignal>(this, &PlayerCharacterController::DestroyPlayer);
+        _subscribedSignals = true;
+    }
+    if (_playerScoreModel != nullptr) {
+        BindToLifetime(_playerScoreModel->Score()
+                           ->AsObservable()
+                           .Where([](const int& s) { return s != 0; })
+                           .Subscribe([this](const int& s) { PlayCoinPopup(s); }));
+    }
+}
+
+void PlayerCharacterController::Update() {
+    _ring.UpdatePickupRadius();
+    if (_alive) ReadTouch();
+    if (_touch) {
+        Walk();
+        SetSpeedParameter(std::abs(force.x * force.y));
+    } else {
+        _velovityVector = Engine::Vector3::Zero();
+        SetSpeedParameter(0.0F);
+    }
+    _ring.Spin();
+}
+
+void PlayerCharacterController::SetSpeedParameter(float value) {
+    if (_animator != nullptr && _animator->Enabled()) _animator->SetFloat(_speedParameter, value);
+}
+
+void PlayerCharacterController::LateUpdate() {
+    _ring.PinContainer();
+    const float dt = _time->DeltaTime();
+    KeepSignUpright(_triggerSign.Get(), dt);
+    KeepSignUpright(_coinSign.Get(), dt);
+    ReportRivals();
+}
+
+void PlayerCharacterController::OnRingKnifeAdding() {
+    if (_playerScoreModel == nullptr) return;
+    auto score = _playerScoreModel->Score();
+    score->SetValue(score->Value() + 1);
+}
+
+void PlayerCharacterController::OnRingKnifeRemoving() { Fire(Signals::OnSfxAudioPlay{Core::SfxType::KnifeCol}); }
+
+void PlayerCharacterController::OnRingChanged(int knives) {
+    Signals::OnKnviesUiUpdateSignal s;
+    s.Id = _id;
+    s.NickName = _nickName;
+    s.Knives = knives;
+    Fire(s);
+}
+
+void PlayerCharacterController::OnRingKnifeLost(int knives) { Fire(Signals::OnPlayerLoseKnife{knives}); }
+
+void PlayerCharacterController::DestroyPlayer() { GetWorld().Destroy(gameObject()); }
+
+void PlayerCharacterController::OnDestroy() {
+    if (_subscribedSignals) {
+        _bus->Unsubscribe<Signals::OnGameRestartSignal>(this, &PlayerCharacterController::DestroyPlayer);
+        _bus->Unsubscribe<Signals::OnGameHomeSignal>(this, &PlayerCharacterController::DestroyPlayer);
+        _subscribedSignals = false;
+    }
+    _footsteps.Dispose();
+    _speedActive.Dispose();
+    _shieldActive.Dispose();
+    coin.Kill();
+    Fire(Signals::OnGameOverSignal{});
+}
+
+const std::string& PlayerCharacterController::CoinText() const {
+    static const std::string kNone;
+    return _coinText != nullptr ? _coinText->Text() : kNone;
+}
+
+}  // namespace Player

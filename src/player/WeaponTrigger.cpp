@@ -1,0 +1,230 @@
+#include "player/WeaponTrigger.h"
+
+#include "platform/base/Random.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/templates/TemplateLibrary.h"
+#include "platform/time/Timers.h"
+#include "player/DropPoint.h"
+#include "player/IRingCharacter.h"
+#include "player/WeaponParentGetter.h"
+
+namespace Player {
+
+namespace {
+
+bool IsCharacterTag(const Engine::GameObject& o) {
+    return o.CompareTag("EnemyBot") || o.CompareTag("Player") || o.CompareTag("EnemyPlayer");
+}
+
+IRingCharacter* CharacterOf(Engine::GameObject* o) { return o != nullptr ? o->GetComponent<IRingCharacter>() : nullptr; }
+
+}  // namespace
+
+void WeaponTrigger::Construct(Engine::Timers* timers, Engine::TemplateLibrary* library) {
+    _timers = timers;
+    _library = library;
+}
+
+void WeaponTrigger::Awake() {
+    if (_timers == nullptr) _timers = GetWorld().TryGetSystem<Engine::Timers>();
+    FindCollider(gameObject());
+}
+
+void WeaponTrigger::FindCollider(Engine::GameObject& from) {
+    _knifeTrigger = from.GetComponentInChildren<Engine::BoxCollider>(true);
+    if (_knifeTrigger == nullptr) return;
+    _weaponObj = _knifeTrigger->gameObject().Handle();
+    if (auto* getter = _knifeTrigger->gameObject().GetComponent<WeaponParentGetter>()) getter->SetTrigger(this);
+}
+
+void WeaponTrigger::Start() {
+    Subscribe();
+    _body = gameObject().GetComponent<Engine::Rigidbody>();
+    if (_body != nullptr) {
+        _body->SetKinematic(true);
+        _body->SetUseGravity(false);
+    }
+    gameObject().SetLayer(kRingLayer);
+    if (_knifeTrigger != nullptr) _knifeTrigger->gameObject().SetLayer(kRingLayer);
+}
+
+void WeaponTrigger::Subscribe() {
+    if (_knifeTrigger == nullptr) return;
+    auto enters = _knifeTrigger->TriggerEnters();
+    _knifeObserverEnemy = enters.Where([](Engine::Collider* c) { return IsCharacterTag(c->gameObject()); })
+                              .Subscribe([this](Engine::Collider* c) { OnCharacterHit(*c); });
+    _knifeRemoveObserver = enters.Where([](Engine::Collider* c) { return c->gameObject().CompareTag("Weapon"); })
+                               .Subscribe([this](Engine::Collider* c) { OnClash(*c); });
+    _knifeMapRemoveObserver = enters.Where([](Engine::Collider* c) { return c->gameObject().CompareTag("Map"); })
+                                  .Subscribe([this](Engine::Collider*) { OnObstacle(); });
+    _riverObserver.Dispose();
+    _riverObserver = enters
+                         .Where([this](Engine::Collider* c) {
+                             return c->gameObject().CompareTag("RiverBlock") && _body != nullptr &&
+                                    !_body->IsKinematic();
+                         })
+                         .Subscribe([this](Engine::Collider*) { MoveToDropPoint(); });
+    BindToLifetime(_knifeObserverEnemy);
+    BindToLifetime(_knifeRemoveObserver);
+    BindToLifetime(_knifeMapRemoveObserver);
+    BindToLifetime(_riverObserver);
+}
+
+void WeaponTrigger::CancelSubscriptions() {
+    _knifeObserverEnemy.Dispose();
+    _knifeRemoveObserver.Dispose();
+    _knifeMapRemoveObserver.Dispose();
+}
+
+void WeaponTrigger::SetPatentPlayer(Engine::GameObject* parent) {
+    _parent = parent != nullptr ? parent->Handle() : Engine::ObjectHandle{};
+    if (_knifeTrigger != nullptr) _knifeTrigger->SetEnabled(true);
+}
+
+void WeaponTrigger::SetEnemyEquipped(bool eq) {
+    _enemyEquipped = eq;
+    if (_knifeTrigger != nullptr) _knifeTrigger->SetEnabled(true);
+    SetEnabled(true);
+}
+
+void WeaponTrigger::OnCharacterHit(Engine::Collider& other) {
+    Engine::GameObject& touched = other.gameObject();
+    Engine::GameObject* owner = _parent.Get();
+    if (owner == nullptr || &touched == owner || _knifeTrigger == nullptr) return;
+    if (!_knifeTrigger->gameObject().CompareTag("Weapon")) return;
+    if (touched.CompareTag("EnemyBot")) {
+        auto* prey = touched.GetComponent<IRingPrey>();
+        if (prey == nullptr) return;
+        Engine::GameObject* weapon = prey->WeaponObject();
+        prey->DeathRagdoll();
+        IRingCharacter* killer = CharacterOf(_parent.Get());
+        if (weapon != nullptr && killer != nullptr) killer->AddEnemyKnife(*weapon);
+        return;
+    }
+    const bool player = touched.CompareTag("Player");
+    if (player && !_enemyEquipped) return;
+    if (IRingCharacter* victim = CharacterOf(&touched)) victim->DeathRagdoll(!_enemyEquipped);
+}
+
+bool WeaponTrigger::FromOneParentCheck(Engine::Collider& one) const {
+    auto* getter = one.gameObject().GetComponent<WeaponParentGetter>();
+    WeaponTrigger* other = getter != nullptr ? getter->RetTrigger() : nullptr;
+    if (other == nullptr) return false;
+    Engine::GameObject* theirs = other->_parent.Get();
+    Engine::GameObject* ours = _parent.Get();
+    return theirs != nullptr && ours != nullptr && theirs != ours;
+}
+
+void WeaponTrigger::OnClash(Engine::Collider& other) {
+    if (!FromOneParentCheck(other)) return;
+    RemoveFromOwner();
+    TryFalldownSecondKnife(other);
+    SetFallDown();
+}
+
+void WeaponTrigger::RemoveFromOwner() {
+    if (IRingCharacter* owner = CharacterOf(_parent.Get())) owner->RemoveKnife(gameObject());
+}
+
+void WeaponTrigger::TryFalldownSecondKnife(Engine::Collider& knif) {
+    Engine::GameObject* node = knif.gameObject().Parent();
+    WeaponTrigger* other = node != nullptr ? node->GetComponent<WeaponTrigger>() : nullptr;
+    if (other == nullptr || !other->_parent) return;
+    other->RemoveFromOwner();
+    other->SetFallDown();
+}
+
+void WeaponTrigger::OnObstacle() {
+    // Two obstacles met in one physics step: the second report comes after the fall.
+    if (!_parent) return;
+    if (_enemyEquipped && Engine::Random::Range(0, 5) != 0) return;
+    RemoveFromOwner();
+    SetFallDown();
+}
+
+void WeaponTrigger::MoveToDropPoint() { transform().SetPosition(RandomDropPoint()); }
+
+void WeaponTrigger::Detach() {
+    transform().SetParent(nullptr, true);
+    if (_knifeTrigger != nullptr) {
+        _knifeTrigger->SetTrigger(false);
+        if (auto* getter = _knifeTrigger->gameObject().GetComponent<WeaponParentGetter>()) getter->SetTrigger(nullptr);
+    }
+    if (_body != nullptr) {
+        _body->SetKinematic(false);
+        _body->SetUseGravity(true);
+    }
+}
+
+void WeaponTrigger::Push() {
+    if (_body == nullptr) return;
+    if (!_enemyEquipped && Engine::Random::Range(0, 3) == 1) {
+        if (Engine::Camera* cam = Engine::Camera::Main(GetWorld())) {
+            _body->AddForce((cam->transform().Position() - transform().Position()) * 500.0F);
+            return;
+        }
+    }
+    const float x = Engine::Random::Range(-400.0F, 400.0F);
+    const float y = Engine::Random::Range(300.0F, 400.0F);
+    const float z = Engine::Random::Range(-400.0F, 400.0F);
+    _body->AddForce({x, y, z});
+}
+
+void WeaponTrigger::MarkState(const char* tag, int layer) {
+    if (_knifeTrigger != nullptr) {
+        _knifeTrigger->gameObject().SetTag(tag);
+        _knifeTrigger->gameObject().SetLayer(layer);
+    }
+    gameObject().SetTag(tag);
+    gameObject().SetLayer(layer);
+}
+
+void WeaponTrigger::BecomePickableAfter(double seconds) {
+    if (_timers == nullptr) return;
+    gameObject().BindToLifetime(
+        _timers->Timer(seconds).Subscribe([this](const std::int64_t&) { MarkState("WeaponUneq", kPickableLayer); }));
+}
+
+void WeaponTrigger::SetFallDown() {
+    if (_body == nullptr || _god) return;
+    CancelSubscriptions();
+    Detach();
+    Push();
+    _parent = {};
+    SetEnabled(false);
+    MarkState("NonWeapon", kRingLayer);
+    BecomePickableAfter(kKnockOffPickableDelay);
+}
+
+void WeaponTrigger::SetSpawnDown() {
+    FindCollider(gameObject());
+    transform().SetRotation(Engine::Quaternion::Euler(Engine::Random::Range(0.0F, 360.0F), 30.0F, 70.0F));
+    if (_knifeTrigger != nullptr) _knifeTrigger->SetEnabled(true);
+    _body = gameObject().GetComponent<Engine::Rigidbody>();
+    Detach();
+    _parent = {};
+    SetEnabled(false);
+    MarkState("NonWeapon", kRingLayer);
+    BecomePickableAfter(kRainPickableDelay);
+}
+
+void WeaponTrigger::SetWeapon(const std::string& knife) {
+    if (_library == nullptr) return;
+    CancelSubscriptions();
+    if (Engine::GameObject* old = _weaponObj.Get()) GetWorld().Destroy(*old);
+    Engine::GameObject& child = _library->Instantiate(knife, Engine::InstantiateOptions{.parent = &gameObject()});
+    if (auto* copy = child.GetComponent<WeaponTrigger>()) GetWorld().Destroy(*copy);
+    // The new child's own body would take its collider away from this knife's body.
+    if (auto* body = child.GetComponent<Engine::Rigidbody>()) GetWorld().Destroy(*body);
+    FindCollider(child);
+    if (_knifeTrigger != nullptr) _knifeTrigger->SetEnabled(true);
+    _body = gameObject().GetComponent<Engine::Rigidbody>();
+    Subscribe();
+    gameObject().SetLayer(kRingLayer);
+    if (_knifeTrigger != nullptr) _knifeTrigger->gameObject().SetLayer(kRingLayer);
+}
+
+}  // namespace Player

@@ -1,0 +1,82 @@
+#pragma once
+// The knife: one scene object whose root carries this component and a physics body, with
+// its box collider on a child node. It decides what its collider does when it touches a
+// character, another ring's knife, an obstacle or the river, and performs the fall.
+
+#include <string>
+
+#include "platform/reactive/Disposable.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+
+namespace Engine {
+class BoxCollider;
+class Collider;
+class GameObject;
+class Rigidbody;
+class TemplateLibrary;
+class Timers;
+}  // namespace Engine
+
+namespace Player {
+
+class WeaponTrigger : public Engine::Component {
+public:
+    static constexpr int kRingLayer = 0;
+    static constexpr int kPickableLayer = 15;
+    static constexpr double kKnockOffPickableDelay = 1.0;
+    static constexpr double kRainPickableDelay = 4.0;
+
+    // Optional: the knife also finds the timers through its world; the library is needed by SetWeapon.
+    void Construct(Engine::Timers* timers, Engine::TemplateLibrary* library);
+    void SetLibrary(Engine::TemplateLibrary* library) { _library = library; }
+
+    void Awake() override;
+    void Start() override;
+
+    void SetPatentPlayer(Engine::GameObject* parent);
+    void SetEnemyEquipped(bool eq);
+    void GodMode(bool state) { _god = state; }
+    void SetFallDown();
+    void SetSpawnDown();
+    [[nodiscard]] bool FromOneParentCheck(Engine::Collider& one) const;
+    void TryFalldownSecondKnife(Engine::Collider& knif);
+    void SetWeapon(const std::string& knife);
+
+    [[nodiscard]] Engine::GameObject* Parent() const { return _parent.Get(); }
+    [[nodiscard]] bool EnemyEquipped() const { return _enemyEquipped; }
+    [[nodiscard]] bool God() const { return _god; }
+    [[nodiscard]] Engine::BoxCollider* KnifeTrigger() const { return _knifeTrigger; }
+    [[nodiscard]] Engine::Rigidbody* Body() const { return _body; }
+
+    // The collision handlers, as the trigger streams call them once their filters pass.
+    void OnCharacterHit(Engine::Collider& other);
+    void OnClash(Engine::Collider& other);
+    void OnObstacle();
+    void MoveToDropPoint();
+
+private:
+    void FindCollider(Engine::GameObject& from);
+    void Subscribe();
+    void CancelSubscriptions();
+    void RemoveFromOwner();
+    void Detach();
+    void Push();
+    void MarkState(const char* tag, int layer);
+    void BecomePickableAfter(double seconds);
+
+    Engine::ObjectHandle _parent;
+    Engine::BoxCollider* _knifeTrigger = nullptr;
+    Engine::ObjectHandle _weaponObj;
+    Engine::Rigidbody* _body = nullptr;
+    bool _enemyEquipped = false;
+    Engine::Disposable _knifeObserverEnemy;
+    Engine::Disposable _knifeRemoveObserver;
+    Engine::Disposable _knifeMapRemoveObserver;
+    Engine::Disposable _riverObserver;
+    bool _god = false;
+    Engine::Timers* _timers = nullptr;
+    Engine::TemplateLibrary* _library = nullptr;
+};
+
+}  // namespace Player

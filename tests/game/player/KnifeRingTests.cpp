@@ -1,0 +1,137 @@
+#include <cmath>
+
+#include "PlayerFixture.h"
+#include "platform/physics/SphereCollider.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+using namespace PlayerTesting;
+using Player::KnifeRing;
+
+float Horizontal(Engine::Vector3 a, Engine::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+TEST(KnifeRingTest, AFreshCharacterCarriesFiveKnivesSpacedAroundItPointingAtItsAxis) {
+    PlayerRig rig;
+    auto& player = rig.SpawnPlayer({2, 0, -3});
+    rig.Frames(1);
+    const auto& ring = player.GetKnivesList();
+    ASSERT_EQ(ring.size(), 5U);
+    const Engine::Vector3 center = player.transform().Position();
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(ring[i].Angle, 72.0F * static_cast<float>(i));
+        const Engine::Transform& k = ring[i].Object.Get()->Transform();
+        EXPECT_NEAR(k.Position().y, 0.6F, 1e-4F);
+        EXPECT_NEAR(Horizontal(k.Position(), center), 0.3F, 0.01F);
+        const Engine::Vector3 toAxis = (Engine::Vector3{center.x, k.Position().y, center.z} - k.Position()).Normalized();
+        EXPECT_GT(Engine::Vector3::Dot(k.Forward(), toAxis), 0.9999F) << "points horizontally at the owner's axis";
+    }
+    EXPECT_FLOAT_EQ(player.Ring().KnivesDistance(), 0.3F);
+}
+
+TEST(KnifeRingTest, SlotsStartAlongPlusZAndGrowTowardPlusXAtAFixedHeight) {
+    const Player::AnglePosition a = KnifeRing::RandomCircle({1, 5, 1}, 2.0F, 0.0F);
+    const Player::AnglePosition b = KnifeRing::RandomCircle({1, 5, 1}, 2.0F, 90.0F);
+    EXPECT_NEAR(a.Position.x, 1.0F, 1e-5F);
+    EXPECT_NEAR(a.Position.z, 3.0F, 1e-5F);
+    EXPECT_NEAR(b.Position.x, 3.0F, 1e-5F);
+    EXPECT_NEAR(b.Position.z, 1.0F, 1e-5F);
+    EXPECT_FLOAT_EQ(a.Position.y, 0.6F) << "the ring's height ignores the centre's height";
+    EXPECT_FLOAT_EQ(b.Angle, 90.0F);
+}
+
+TEST(KnifeRingTest, TheRadiusTableHasItsOddStepAndItsCeiling) {
+    const std::vector<std::pair<int, float>> cases = {{-3, 0.3F}, {0, 0.3F},    {1, 0.3F},     {2, 0.4F},   {4, 0.55F},
+                                                      {10, 0.85F}, {11, 0.875F}, {16, 1.0F},    {17, 1.125F},
+                                                      {25, 1.325F}, {26, 1.35F}, {400, 1.35F}};
+    for (const auto& [n, radius] : cases) EXPECT_FLOAT_EQ(KnifeRing::RadiusFor(n), radius) << n << " entries";
+}
+
+struct ResizeCase {
+    const char* name;
+    int entriesBefore;
+    bool add;
+    float radius;
+    float sphere;
+};
+
+class KnifeRingResizeTest : public ::testing::TestWithParam<ResizeCase> {};
+
+TEST_P(KnifeRingResizeTest, TakesTheTableRadiusOfTheCountBeforeTheChange) {
+    const ResizeCase& c = GetParam();
+    PlayerRig rig;
+    auto& player = rig.SpawnPlayer();
+    rig.Frames(1);
+    while (static_cast<int>(player.GetKnivesList().size()) < c.entriesBefore) player.AddKnife({0, 0.6F, 0});
+    while (static_cast<int>(player.GetKnivesList().size()) > c.entriesBefore) {
+        player.RemoveKnife(*player.GetKnivesList().back().Object.Get());
+    }
+    if (c.add) {
+        player.AddKnife({3, 0.6F, 3});
+    } else {
+        player.RemoveKnife(*player.GetKnivesList().front().Object.Get());
+    }
+    const int after = c.entriesBefore + (c.add ? 1 : -1);
+    const auto& ring = player.GetKnivesList();
+    ASSERT_EQ(static_cast<int>(ring.size()), after);
+    EXPECT_EQ(player.Ring().KnivesCount(), after);
+    EXPECT_FLOAT_EQ(player.Ring().KnivesDistance(), c.radius);
+    for (int i = 0; i < after; ++i) {
+        EXPECT_FLOAT_EQ(ring[static_cast<std::size_t>(i)].Angle, 360.0F / static_cast<float>(after) * static_cast<float>(i));
+    }
+    rig.Frames(1);
+    auto* sphere = player.gameObject().Transform().Find("KnifePickup")->Owner().GetComponent<Engine::SphereCollider>();
+    EXPECT_FLOAT_EQ(sphere->Radius(), c.sphere);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KnifeRingResizeTest,
+                         ::testing::Values(ResizeCase{"FirstPickup", 5, true, 0.6F, 0.7F},
+                                           ResizeCase{"LoseOneOfSix", 6, false, 0.65F, 0.75F},
+                                           ResizeCase{"TwentyFifthAdd", 25, true, 1.325F, 1.425F},
+                                           ResizeCase{"TwentySixthAdd", 26, true, 1.35F, 1.45F},
+                                           ResizeCase{"Ceiling", 30, true, 1.35F, 1.45F},
+                                           ResizeCase{"LoseOneOfTwo", 2, false, 0.4F, 0.5F}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(KnifeRingTest, TurnsFiveDegreesPerFrameWhateverTheFrameRate) {
+    for (const auto& [fps, perSecond] : std::vector<std::pair<int, float>>{{60, 300.0F}, {30, 150.0F}}) {
+        PlayerRig rig(1.0 / fps);
+        auto& player = rig.SpawnPlayer();
+        rig.Frames(1);
+        const float start = player.Ring().KnivesRotationAngle();
+        rig.Frames(fps);
+        EXPECT_FLOAT_EQ(player.Ring().KnivesRotationAngle() - start, perSecond) << fps << " frames per second";
+    }
+}
+
+TEST(KnifeRingTest, APickedUpKnifeOfAnotherSkinComesBackWithTheOwnersSkin) {
+    PlayerRig rig;
+    auto& player = rig.SpawnPlayer();
+    rig.Frames(1);
+    Engine::GameObject& lying = rig.runtime.Templates().Instantiate("Knife07", {.position = Engine::Vector3{0, 2, 1.5F}});
+    lying.GetComponent<Player::WeaponTrigger>()->SetSpawnDown();
+    Engine::GameObject* blade = lying.Transform().Find("Blade") != nullptr ? &lying.Transform().Find("Blade")->Owner() : nullptr;
+    ASSERT_NE(blade, nullptr);
+    player.AddKnifeFromFloor(*blade);
+    rig.Frames(1);
+    EXPECT_EQ(player.GetKnivesList().size(), 6U);
+    EXPECT_EQ(player.GetKnivesList().back().Object.Get()->Name(), "Knife00");
+    EXPECT_EQ(rig.World().Find("Knife07"), nullptr) << "the lying knife is gone";
+    EXPECT_EQ(rig.Score().Score()->Value(), 1);
+}
+
+TEST(KnifeRingTest, ASteadyFrameOfTheSpinningRingAllocatesNothing) {
+    PlayerRig rig;
+    auto& player = rig.SpawnPlayer();
+    rig.Frames(5);
+    for (int i = 0; i < 10; ++i) player.AddKnife({0, 0.6F, 0});
+    rig.Frames(30);
+    TestSupport::AllocationScope scope;
+    player.MutableRing().Spin();
+    player.MutableRing().UpdatePickupRadius();
+    player.MutableRing().PinContainer();
+    EXPECT_EQ(scope.Count(), 0U);
+}
+
+}  // namespace
