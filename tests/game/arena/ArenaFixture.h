@@ -12,6 +12,7 @@
 #include "arena/ArenaComponents.h"
 #include "arena/MapInitManager.h"
 #include "core/Signals.h"
+#include "opponents/EnemyConfig.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/base/Random.h"
 #include "platform/engine/Runtime.h"
@@ -50,6 +51,11 @@ public:
         _conns.push_back(bus.Connect<Signals::OnSfxAudioPlay>([this](const auto& s) { sounds.push_back(s.SoundType); }));
         runtime.StartApplication();
     }
+
+    ArenaRig(const ArenaRig&) = delete;
+    ArenaRig& operator=(const ArenaRig&) = delete;
+    // Maps publish their spawn points class-wide; later tests start from none again.
+    ~ArenaRig() { Opponents::EnemyConfig::SpawnPoints.reset(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runtime.Frame();
