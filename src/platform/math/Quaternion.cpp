@@ -66,8 +66,9 @@ Quaternion Quaternion::Normalized() const {
     return {x / m, y / m, z / m, w / m};
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-    t = std::clamp(t, 0.0F, 1.0F);
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, std::clamp(t, 0.0F, 1.0F)); }
+
+Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     float cosom = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     if (cosom < 0.0F) {
         cosom = -cosom;

@@ -23,6 +23,8 @@ struct Quaternion {
     // Rotation whose forward is `forward` and whose up is as near `up` as possible.
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    // Carries on past either end (t outside 0..1), for easing curves that overshoot.
+    static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
     static float Angle(Quaternion a, Quaternion b);
 
     [[nodiscard]] Vector3 EulerAngles() const;  // degrees in [0, 360)

@@ -32,24 +32,6 @@ Vector3 Merge(Vector3 current, const float* value, std::uint8_t axes) {
     return current;
 }
 
-// Slerp that carries on past either end, so that the Back curves overshoot rotations too.
-Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
-    float cosom = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    if (cosom < 0.0F) {
-        cosom = -cosom;
-        b = {-b.x, -b.y, -b.z, -b.w};
-    }
-    float s0 = 1.0F - t;
-    float s1 = t;
-    if (cosom < 0.9995F) {
-        const float omega = std::acos(cosom);
-        const float sinom = std::sin(omega);
-        s0 = std::sin((1.0F - t) * omega) / sinom;
-        s1 = std::sin(t * omega) / sinom;
-    }
-    return Quaternion{s0 * a.x + s1 * b.x, s0 * a.y + s1 * b.y, s0 * a.z + s1 * b.z, s0 * a.w + s1 * b.w}.Normalized();
-}
-
 // Values of a getter/setter tween as up to four floats.
 void Pack(float v, float* out) { out[0] = v; }
 void Pack(Vector2 v, float* out) {
@@ -320,7 +302,7 @@ void TweenSystem::Apply(Data& t, std::int64_t loop, float progress) {
         return;
     }
     if (IsRotation(t.kind) && t.rotateMode == RotateMode::Fast) {
-        const Quaternion q = SlerpUnclamped(t.startRotation, t.endRotation, eased);
+        const Quaternion q = Quaternion::SlerpUnclamped(t.startRotation, t.endRotation, eased);
         Transform& tr = owner->Transform();
         if (t.kind == TweenKind::Rotate) {
             tr.SetRotation(q);
