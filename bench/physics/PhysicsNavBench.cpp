@@ -3,7 +3,9 @@
 // on a map ten times larger. Prints mean, median, 99th percentile and worst microseconds per
 // frame.
 //
-//   tamberlok_physics_bench [--load a|b|both] [--frames N] [--seed S] [--avoidance Q] [--csv FILE] [--verbose]
+//   tamberlok_physics_bench [--load a|b|both] [--frames N] [--seed S] [--avoidance Q] [--csv FILE]
+//                           [--skip F] [--verbose]
+// --skip runs F frames before measuring starts (to look at the late, heavier part of a match).
 //
 // Under callgrind, only the measured sections are counted:
 //   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=cg.out
@@ -44,6 +46,7 @@ struct Options {
     Engine::AvoidanceQuality avoidance = Engine::AvoidanceQuality::Medium;
     std::string csv;
     bool verbose = false;
+    int skip = 0;  // frames run before measuring starts
 };
 
 struct Series {
@@ -65,13 +68,14 @@ struct Series {
 struct Stopwatch {
     Clock::time_point started;
     double frameMicros = 0.0;
+    bool counting = true;
     void Begin() {
-        CALLGRIND_TOGGLE_COLLECT;
+        if (counting) CALLGRIND_TOGGLE_COLLECT;
         started = Clock::now();
     }
     void End() {
         frameMicros += std::chrono::duration<double, std::micro>(Clock::now() - started).count();
-        CALLGRIND_TOGGLE_COLLECT;
+        if (counting) CALLGRIND_TOGGLE_COLLECT;
     }
 };
 
@@ -108,7 +112,9 @@ Result Run(const std::string& name, Bench::LoadShape shape, const Options& opt) 
         load.BeforeFrame();
         physicsWatch.frameMicros = 0.0;
         crowdWatch.frameMicros = 0.0;
+        physicsWatch.counting = crowdWatch.counting = f >= opt.skip;
         runtime.Frame();
+        if (f < opt.skip) continue;
         r.physics.perFrame.push_back(physicsWatch.frameMicros);
         r.crowd.perFrame.push_back(crowdWatch.frameMicros);
         r.both.perFrame.push_back(physicsWatch.frameMicros + crowdWatch.frameMicros);
@@ -121,6 +127,16 @@ Result Run(const std::string& name, Bench::LoadShape shape, const Options& opt) 
         }
     }
     r.counters = load.Counters();
+    if (opt.verbose) {
+        // Which frames are the slowest, to tell events (rain, clashes) from steady cost.
+        std::vector<int> order(r.both.perFrame.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::partial_sort(order.begin(), order.begin() + std::min<std::ptrdiff_t>(20, std::ssize(order)), order.end(),
+                          [&](int x, int y) { return r.physics.perFrame[static_cast<std::size_t>(x)] > r.physics.perFrame[static_cast<std::size_t>(y)]; });
+        std::printf("  slowest physics frames:");
+        for (std::size_t i = 0; i < std::min<std::size_t>(20, order.size()); ++i) std::printf(" %d(%.0f)", order[i] + opt.skip + 1, r.physics.perFrame[static_cast<std::size_t>(order[i])]);
+        std::printf("\n");
+    }
     return r;
 }
 
@@ -158,6 +174,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.frames = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--seed" && hasValue) {
             o.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (a == "--skip" && hasValue) {
+            o.skip = std::max(0, std::atoi(argv[++i]));
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--csv" && hasValue) {
@@ -180,7 +198,7 @@ bool Parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options opt;
     if (!Parse(argc, argv, opt)) {
-        std::fprintf(stderr, "usage: %s [--load a|b|both] [--frames N] [--seed S] [--avoidance none|low|medium|good|high] [--csv FILE] [--verbose]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--load a|b|both] [--frames N] [--seed S] [--avoidance none|low|medium|good|high] [--csv FILE] [--skip F] [--verbose]\n", argv[0]);
         return 2;
     }
     std::vector<Result> results;

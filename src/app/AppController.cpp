@@ -8,6 +8,8 @@ constexpr int kTargetFrameRate = 60;
 }
 
 void AppController::Awake() {
+    // The new game scene has its own "Enemies" node; the old match's opponents go.
+    if (_enemyManager != nullptr) _enemyManager->Reinstall();
     _signalBus->Subscribe<Signals::OnEnterAppStateSignal>(this, &AppController::OnEnterAppState);
     _signalBus->Subscribe<Signals::OnGameStateSignal>(this, &AppController::OnGameState);
 }

@@ -4,6 +4,7 @@
 // signals into state changes.
 
 #include "app/IStateManager.h"
+#include "opponents/IEnemyManager.h"
 #include "platform/di/SignalBus.h"
 #include "platform/scene/Component.h"
 #include "platform/time/Time.h"
@@ -12,7 +13,9 @@ namespace App {
 
 class AppController : public Engine::Component {
 public:
-    void Construct(IStateManager& stateManager, Engine::SignalBus& signalBus, Engine::Time& time) {
+    void Construct(IStateManager& stateManager, Engine::SignalBus& signalBus, Engine::Time& time,
+                   Opponents::IEnemyManager* enemyManager) {
+        _enemyManager = enemyManager;
         _stateManager = &stateManager;
         _signalBus = &signalBus;
         _time = &time;
@@ -30,6 +33,7 @@ private:
     IStateManager* _stateManager = nullptr;
     Engine::SignalBus* _signalBus = nullptr;
     Engine::Time* _time = nullptr;
+    Opponents::IEnemyManager* _enemyManager = nullptr;
 };
 
 }  // namespace App

@@ -8,11 +8,13 @@
 #include "app/Installers.h"
 #include "arena/ArenaComponents.h"
 #include "player/PlayerModule.h"
+#include "opponents/OpponentsModule.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "match/PlayerScoreModel.h"
 #include "platform/anim/AnimationSystem.h"
+#include "opponents/BotModule.h"
 #include "platform/bt/BehaviourTreeLibrary.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/nav/InstallNavigation.h"
@@ -54,6 +56,9 @@ void Application::RegisterComponents() {
     r.Register<AppController>("AppController");
     Arena::RegisterArenaComponents(r);
     Player::RegisterComponents(r);
+    Opponents::RegisterComponents(r);
+    Opponents::RegisterBotComponents(r);
+    Opponents::RegisterBotActions(_runtime->GetWorld().GetSystem<Engine::BtNodeRegistry>());
 }
 
 void Application::RegisterInstallers() {
@@ -127,6 +132,8 @@ void Application::Boot() {
 
 void Application::AddStateSections() {
     _dump.AddSection("characters", [this] { return Player::DumpCharacters(_runtime->GetWorld()); });
+    _dump.AddSection("enemies", [this] { return Opponents::DumpEnemies(_runtime->GetWorld()); });
+    _dump.AddSection("lyingKnives", [this] { return Opponents::DumpLyingKnives(_runtime->GetWorld()); });
     _dump.AddSection("profile", [this] { return _runtime->AppScope().Resolve<Profile::ProfilerManager>().StateJson(); });
     _dump.AddSection("scoreModel",
                      [this] { return _runtime->AppScope().Resolve<Match::PlayerScoreModel>().StateJson(); });

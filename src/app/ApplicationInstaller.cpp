@@ -6,6 +6,8 @@
 #include "arena/MapInitManager.h"
 #include "app/LaunchOptions.h"
 #include "core/Signals.h"
+#include "opponents/BotModule.h"
+#include "opponents/TravelerEnemy.h"
 #include "player/CameraFollowController.h"
 #include "player/PlayerCharacterController.h"
 #include "player/PlayerModule.h"
@@ -46,6 +48,9 @@ void ApplicationInstaller::InstallGameObjectFactories(Engine::Container& c) cons
                                                                    "GameTemplates", "Player");
     Engine::BindTemplateFactory<Player::CameraFollowController>(c, library, _settings.GameTemplates_.Camera,
                                                                 "GameTemplates", "Camera");
+    Engine::BindTemplateFactory<Opponents::TravelerEnemy>(c, library, _settings.GameTemplates_.TravelEnemy,
+                                                          "GameTemplates", "TravelEnemy");
+    Opponents::BindBotFactory(c, library, _settings.GameTemplates_.PlayerEnemy);
 }
 
 void ApplicationInstaller::InstallSignals(Engine::Container& c) {

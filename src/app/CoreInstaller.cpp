@@ -7,6 +7,7 @@
 #include "core/Signals.h"
 #include "match/LevelModel.h"
 #include "match/PlayerScoreModel.h"
+#include "opponents/OpponentsModule.h"
 #include "platform/di/SignalBus.h"
 #include "platform/engine/Runtime.h"
 #include "platform/store/StoreSetup.h"
@@ -25,7 +26,8 @@ void CoreInstaller::InstallBindings(Engine::Container& c) const {
 
 void CoreInstaller::InstallBaseApplication(Engine::Container& c) const {
     c.Bind<AppManager>();
-    // ui manager, enemy manager: with their subsystems
+    // ui manager: with its subsystem
+    Opponents::BindEnemyManager(c);
 }
 
 void CoreInstaller::InstallModules(Engine::Container& c) const {

@@ -3,13 +3,12 @@
 // not steer it: it feeds its behaviour tree a few named variables, reports its ring to the
 // rest of the game, and carries out pickups, power-ups and death.
 
-#include <any>
 #include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "opponents/EnemyTypes.h"
+#include "opponents/SimpleEnemy.h"
 #include "platform/bt/Blackboard.h"
 #include "platform/di/SignalBus.h"
 #include "platform/math/Vector.h"
@@ -50,11 +49,7 @@ struct OnMostPowerfulPlayerSignal;
 
 namespace Opponents {
 
-// Creation parameters as the enemy manager hands them over, one boxed value each.
-using EnemyParameters = std::vector<std::any>;
-using EnemyActions = std::vector<std::function<void()>>;
-
-class PlayerEnemy : public Engine::Component, public Player::IKnifeRingOwner, public Player::IRingCharacter {
+class PlayerEnemy : public SimpleEnemy, public Player::IKnifeRingOwner, public Player::IRingCharacter {
 public:
     using Factory = Engine::TemplateFactory<PlayerEnemy>;
 
@@ -69,10 +64,7 @@ public:
     static constexpr int kBots = 4;
 
     // Node paths below the bot's root; an empty path means none.
-    struct Def {
-        std::string Animator = "Body";
-        std::string Ragdoll = "Body";
-        std::string Blood;
+    struct Def : SimpleEnemy::Def {
         std::string TriggerSign;
         std::string NickText;
         std::string KnifeAddTrigger = "KnifePickup";
@@ -81,7 +73,6 @@ public:
         std::string Trail;
         std::string Shields;
         std::string Knife;  // ring knife template when there is no weapon configuration
-        std::vector<EnemyTypes> Outfits;
         // Tree variables by bot index: each bot's temperament.
         std::vector<std::vector<std::pair<std::string, float>>> Temperaments;
         void Read(const Engine::FieldReader& r);
@@ -91,12 +82,7 @@ public:
                    Match::PlayerScoreModel* score, Player::WeaponConfig* weapons);
 
     // `param` = [index (int), nickname (std::string), colour (Engine::Color)].
-    void Initialize(const EnemyParameters& param, EnemyActions actions);
-    void Spawn(Engine::Vector3 pos, std::vector<Engine::Vector3> travel);
-    void Kill();
-    [[nodiscard]] const EnemyParameters& GetParameters() const { return _parameters; }
-    [[nodiscard]] Engine::GameObject& SceneObject() { return gameObject(); }
-    [[nodiscard]] const std::vector<Engine::Vector3>& TravelPoints() const { return _travelPositions; }
+    void Initialize(const EnemyParams& param, const EnemyActions& actions) override;
 
     void Update() override;
     void LateUpdate() override;
@@ -136,7 +122,6 @@ public:
     // The fighter the last leader report named (-1 before any).
     [[nodiscard]] int LeaderId() const { return _leaderId; }
     [[nodiscard]] Engine::BehaviourTree* Tree() const { return _enemyTree; }
-    [[nodiscard]] Engine::NavMeshAgent* Agent() const { return _agent; }
     [[nodiscard]] Engine::Color LabelColor() const;
     [[nodiscard]] const std::string& KnifeTemplate() const { return _ring.KnifeTemplate(); }
 
@@ -148,8 +133,6 @@ private:
     void Fire(const S& signal);
     void ResolveComponents();
     void ResolveKeys();
-    void UnpackParameters(const EnemyParameters& param);
-    void InitOutfit();
     void ApplyTemperament();
     void Subscribe();
     void StartSpeedUp(Engine::GameObject& bonus);
@@ -161,10 +144,9 @@ private:
     void FadeOut();
 
     // Template references.
-    Engine::ObjectHandle _animatorNode, _ragdollNode, _bloodNode, _triggerSign, _nickTextNode, _knifeAddTriggerNode,
+    Engine::ObjectHandle _triggerSign, _nickTextNode, _knifeAddTriggerNode,
         _bonusColliderNode, _knives, _trailNode, _shields;
     std::string _fallbackKnife;
-    std::vector<EnemyTypes> _enemyConfig;
     std::vector<std::vector<std::pair<std::string, float>>> _temperaments;
 
     // Injected.
@@ -176,26 +158,17 @@ private:
     Player::WeaponConfig* _weaponsConf = nullptr;
 
     // Resolved at set-up.
-    Engine::Animator* _animator = nullptr;
     int _speedParameter = -1;
-    Engine::Ragdoll* _ragdoll = nullptr;
-    Engine::ParticleSystem* _blood = nullptr;
     Engine::TextLabel* _ncikText = nullptr;
     Engine::SphereCollider* _knifeAddTrigger = nullptr;
     Engine::Collider* _bonusCollider = nullptr;
     Engine::TrailRenderer* _trail = nullptr;
     Engine::BehaviourTree* _enemyTree = nullptr;
-    Engine::NavMeshAgent* _agent = nullptr;
     Engine::TweenSystem* _tweens = nullptr;
     Keys _keys;
 
     Player::KnifeRing _ring{*this};
-    EnemyParameters _parameters;
-    EnemyActions Actions;
-    std::vector<Engine::Vector3> _travelPositions;
     std::string _nickName;
-    std::string _weaponAnimation;
-    int _enemyId = 0;
     int _id = 0;
     int _leaderId = -1;
     bool _agentActive = false;

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "opponents/SimpleEnemy.h"
+#include "platform/di/SignalBus.h"
 #include "platform/templates/TemplateLibrary.h"
 #include "player/AngleObject.h"
 #include "player/IRingCharacter.h"
 
 namespace Engine {
-class SignalBus;
 class Timers;
 }  // namespace Engine
 
@@ -47,6 +47,7 @@ private:
     void FadeOut();
 
     Engine::SignalBus* _bus = nullptr;
+    Engine::SignalSubscription _initiated;
     Engine::Timers* _timers = nullptr;
     std::vector<Player::AngleObject> _knivesObjects;
     bool _agentActive = false;

@@ -19,6 +19,8 @@ public:
     // A seed for a separate generator (the map's shuffles): from the clock unless the run is seeded.
     static std::uint64_t ClockSeed();
     static std::mt19937& Engine();
+    // True once a fixed seed was given.
+    [[nodiscard]] static bool Seeded() { return _seeded; }
 
 private:
     static bool _seeded;

@@ -2,6 +2,7 @@
 // found are turned into notifications.
 
 #include <limits>
+#include <cstdlib>
 
 #include "platform/physics/PhysicsImpl.h"
 #include "platform/scene/GameObject.h"
@@ -167,6 +168,7 @@ bool PhysicsSystem::Impl::Moving(int colliderSlot) const {
     const btRigidBody* rb = nullptr;
     if (s.childIndex < 0) {
         if (s.filter.motion == Motion::Static) return false;
+        if (std::getenv("NOKINTHAW")) return false;
         rb = btRigidBody::upcast(s.object.get());
         if (rb == nullptr) return true;  // a moved static collider: no velocity to go by
     } else {

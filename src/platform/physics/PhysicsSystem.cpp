@@ -1,4 +1,5 @@
 #include "platform/physics/PhysicsSystem.h"
+#include <cstdlib>
 
 #include "platform/physics/PhysicsImpl.h"
 #include "platform/scene/GameObject.h"
@@ -25,7 +26,7 @@ PhysicsSystem::Impl::Impl(World& w, PhysicsSettings s) : world(w), settings(std:
     // New pairs are found once per step by the broadphase's own pass, not on every move.
     broadphase.m_deferedcollide = true;
     // Resting bodies go to sleep (and are frozen) after a second rather than two.
-    gDeactivationTime = 1.0F;
+    gDeactivationTime = std::getenv("DEACT") ? std::atof(std::getenv("DEACT")) : 1.0F;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
     dynamics.setForceUpdateAllAabbs(false);
     triggerOverlap.Install(dispatcher, configuration);

@@ -1,2 +1,9 @@
 target_sources(tamberlok_game_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WaveConfigTests.cpp)
 target_link_libraries(tamberlok_game_tests PRIVATE tamberlok_opponents)
+target_sources(tamberlok_game_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/EnemyManagerTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TravelerEnemyTests.cpp
+)
+target_link_libraries(tamberlok_game_tests PRIVATE tamberlok_enemies)
+target_sources(tamberlok_game_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/BotTests.cpp)
+target_link_libraries(tamberlok_game_tests PRIVATE tamberlok_bots)

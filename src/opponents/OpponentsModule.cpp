@@ -1,0 +1,65 @@
+#include "opponents/OpponentsModule.h"
+
+#include <sstream>
+
+#include "opponents/ArenaMatchStarter.h"
+#include "opponents/EnemyAttackType.h"
+#include "opponents/EnemyCharacterController.h"
+#include "opponents/EnemyManager.h"
+#include "opponents/TravelerEnemy.h"
+#include "platform/di/Container.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/templates/ComponentRegistry.h"
+#include "platform/templates/ComponentRegistry.h"
+
+namespace Opponents {
+
+namespace {
+
+void WritePosition(std::ostringstream& out, Engine::Vector3 p) {
+    out << '[' << p.x << ',' << p.y << ',' << p.z << ']';
+}
+
+}  // namespace
+
+void RegisterComponents(Engine::ComponentRegistry& r) {
+    r.Register<TravelerEnemy>("TravelerEnemy");
+    r.Register<EnemyCharacterController>("EnemyCharacterController");
+    r.Register<ArenaMatchStarter>("ArenaMatchStarter");
+}
+
+void BindEnemyManager(Engine::Container& c) { c.Bind<EnemyManager>().As<IEnemyManager>(); }
+
+std::string DumpEnemies(const Engine::World& world) {
+    std::ostringstream out;
+    out << '[';
+    bool first = true;
+    for (Engine::GameObject* o : world.FindGameObjectsWithTag("EnemyBot")) {
+        const auto* e = o->GetComponent<TravelerEnemy>();
+        if (e == nullptr) continue;
+        if (!first) out << ',';
+        first = false;
+        out << "{\"kind\":\"" << ToString(e->WeaponType()) << "\",\"position\":";
+        WritePosition(out, o->Transform().Position());
+        out << ",\"wayPoint\":" << e->CurrentWayPoint() << ",\"alive\":" << (e->Alive() ? "true" : "false")
+            << ",\"moving\":" << (e->AgentActive() ? "true" : "false") << '}';
+    }
+    out << ']';
+    return out.str();
+}
+
+std::string DumpLyingKnives(const Engine::World& world) {
+    std::ostringstream out;
+    out << '[';
+    bool first = true;
+    for (Engine::GameObject* o : world.FindGameObjectsWithTag("WeaponUneq")) {
+        if (!first) out << ',';
+        first = false;
+        WritePosition(out, o->Transform().Position());
+    }
+    out << ']';
+    return out.str();
+}
+
+}  // namespace Opponents
