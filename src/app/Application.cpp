@@ -37,7 +37,8 @@ void Application::InstallEngineModules() {
     Engine::InstallPhysics(*_runtime);
     Engine::InstallNavigation(*_runtime);
     Engine::InstallTweens(*_runtime);
-    Engine::InstallAnimation(*_runtime);
+    // Nothing sees the bones of a headless run: clips and their events run, poses are not written.
+    Engine::InstallAnimation(*_runtime).SetPosesNeeded(!_options.Headless);
     Engine::InstallBehaviourTrees(*_runtime);
     if (_options.Headless) return;
     Engine::GraphicsOptions g;

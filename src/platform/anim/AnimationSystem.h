@@ -30,6 +30,10 @@ public:
     // Solves the joints of every enabled ragdoll for one fixed step.
     void StepRagdolls();
     [[nodiscard]] std::size_t RagdollCount() const { return _ragdolls.size(); }
+    // Whether animators write their poses to the bones. A run that draws nothing can turn
+    // this off: clips still advance and their events still fire, bones keep their pose.
+    void SetPosesNeeded(bool needed) { _posesNeeded = needed; }
+    [[nodiscard]] bool PosesNeeded() const { return _posesNeeded; }
 
 private:
     friend class Animator;
@@ -46,6 +50,7 @@ private:
     std::vector<Ragdoll*> _ragdolls;
     std::size_t _holes = 0;  // entries emptied while stepping
     bool _stepping = false;
+    bool _posesNeeded = true;
 };
 
 // Makes the runtime's animation system: reads assets/anim, registers the "Animator" and

@@ -140,6 +140,7 @@ void Animator::Advance(float dt) {
     } else if (_posed) {
         return;
     }
+    if (_system != nullptr && !_system->PosesNeeded() && _posed) return;
     WritePose();
 }
 

@@ -12,6 +12,7 @@
 #include "match/PlayerScoreModel.h"
 #include "opponents/BotModule.h"
 #include "opponents/PlayerEnemy.h"
+#include "platform/base/Random.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/bt/BehaviourTreeLibrary.h"
 #include "platform/engine/Runtime.h"
@@ -39,6 +40,8 @@ inline Engine::RuntimeOptions Options() {
 class BotRig {
 public:
     BotRig() : runtime(Options(), std::make_unique<Engine::VirtualClock>(1.0 / 60.0)), render(runtime) {
+        // Every rig draws the same random numbers, so a test sees the same fight each run.
+        Engine::Random::Seed(1);
         Engine::InstallPhysics(runtime);
         Engine::NavigationSystem& nav = Engine::InstallNavigation(runtime);
         Engine::InstallTweens(runtime);

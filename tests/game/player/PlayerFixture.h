@@ -10,6 +10,7 @@
 
 #include "core/Signals.h"
 #include "match/PlayerScoreModel.h"
+#include "platform/base/Random.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/engine/Runtime.h"
 #include "platform/input/ScriptedInput.h"
@@ -36,6 +37,8 @@ class PlayerRig {
 public:
     explicit PlayerRig(double step = 1.0 / 60.0)
         : runtime(Options(), std::make_unique<Engine::VirtualClock>(step)), render(runtime) {
+        // Every rig draws the same random numbers, so a test sees the same fight each run.
+        Engine::Random::Seed(1);
         Engine::InstallPhysics(runtime);
         Engine::InstallNavigation(runtime);
         Engine::InstallTweens(runtime);

@@ -173,6 +173,8 @@ TEST(WeaponTriggerTest, KnockedOffAndRainKnivesBecomePickableAfterTheirDelays) {
     for (const auto& [rain, seconds] : std::vector<std::pair<bool, double>>{{false, 1.0}, {true, 4.0}}) {
         PlayerRig rig;
         auto& player = rig.SpawnPlayer({-20, 0, 0});
+        // The player must not pick the knife up the moment it becomes pickable.
+        player.transform().Find("KnifePickup")->Owner().SetActive(false);
         rig.Frames(2);  // the knives' own set-up runs on their first frame
         Engine::GameObject* knife = nullptr;
         if (rain) {
