@@ -26,6 +26,7 @@ void EnemyCharacterController::Def::Read(const Engine::FieldReader& r) {
     r.Read("triggerAngleActive", TriggerAngleActive);
     r.Read("triggerAngle", TriggerAngle);
     r.Read("triggerAngleDistance", TriggerAngleDistance);
+    r.Read("activeOnStart", ActiveOnStart);
 }
 
 void EnemyCharacterController::Configure(const Def& d, Engine::TemplateContext& ctx) {
@@ -42,6 +43,7 @@ void EnemyCharacterController::Configure(const Def& d, Engine::TemplateContext& 
     _triggerAngleActive = d.TriggerAngleActive;
     _triggerAngle = d.TriggerAngle;
     _triggerAngleDistance = d.TriggerAngleDistance;
+    _activeOnStart = d.ActiveOnStart;
 }
 
 void EnemyCharacterController::Construct(Engine::SignalBus* bus, Engine::TweenSystem* tweens, Engine::Time* time) {
@@ -59,6 +61,7 @@ void EnemyCharacterController::Start() {
     // Patrol nodes authored inside the enemy stay where they were put instead of walking along.
     if (parent != nullptr && parent != &gameObject() && parent->Transform().IsChildOf(transform())) {
         parent->Transform().SetParent(nullptr, true);
+        _ownsPath = true;
     }
     if (parent != nullptr && parent->Transform().ChildCount() > 0 && _travelPositions.empty()) CollectPath(*parent);
     _enemyAgent = gameObject().GetComponent<Engine::NavMeshAgent>();
@@ -69,9 +72,13 @@ void EnemyCharacterController::Start() {
             GetWorld().Destroy(other->gameObject());
         }));
     }
+    if (_activeOnStart) OnPlayerInitiated();
 }
 
-void EnemyCharacterController::OnDestroy() { _initiated.Reset(); }
+void EnemyCharacterController::OnDestroy() {
+    _initiated.Reset();
+    if (Engine::GameObject* path = _ownsPath ? _travelPosParent.Get() : nullptr) GetWorld().Destroy(*path);
+}
 
 void EnemyCharacterController::OnPlayerInitiated() {
     Engine::GameObject* player = GetWorld().FindWithTag("Player");
@@ -97,15 +104,23 @@ void EnemyCharacterController::Update() {
         return;
     }
     if (_triggerAngleActive) {
-        const float cosA = Engine::Vector3::Dot((target - me).Normalized(), transform().Forward().Normalized());
-        const float a = std::acos(std::clamp(cosA, -1.0F, 1.0F)) * 57.29578F;
-        if (!(a < _triggerAngle && d <= _triggerAngleDistance)) {
+        if (!InViewCone(target, d)) {
             PatrolStep();
             return;
         }
         FadeCone(0.0F, false);
     }
     Chase(target);
+}
+
+bool EnemyCharacterController::InViewCone(Engine::Vector3 player, float distance) const {
+    if (distance > _triggerAngleDistance) return false;
+    // A player standing on the enemy has no direction; it counts as dead ahead.
+    if (distance < 1e-4F) return 0.0F < _triggerAngle;
+    const Engine::Vector3 toPlayer = (player - transform().Position()).Normalized();
+    const float cosA = Engine::Vector3::Dot(toPlayer, transform().Forward().Normalized());
+    const float degrees = std::acos(std::clamp(cosA, -1.0F, 1.0F)) * 57.29578F;
+    return degrees < _triggerAngle;
 }
 
 void EnemyCharacterController::Chase(Engine::Vector3 player) {

@@ -39,6 +39,8 @@ public:
         bool TriggerAngleActive = false;
         float TriggerAngle = 5.0F;
         float TriggerAngleDistance = 1.0F;
+        // For scenes with no match start (the sandbox): set off on the first frame.
+        bool ActiveOnStart = false;
         void Read(const Engine::FieldReader& r);
     };
     void Configure(const Def& d, Engine::TemplateContext& ctx);
@@ -62,6 +64,7 @@ private:
     void Chase(Engine::Vector3 player);
     void PatrolStep();
     void FadeCone(float alpha, bool visibleAfter);
+    [[nodiscard]] bool InViewCone(Engine::Vector3 player, float distance) const;
 
     Engine::SignalBus* _bus = nullptr;
     Engine::TweenSystem* _tweens = nullptr;
@@ -81,6 +84,9 @@ private:
     bool agentActive = false;
     Engine::NavMeshAgent* _enemyAgent = nullptr;
     bool _chasing = false;
+    bool _activeOnStart = false;
+    // Set when the patrol nodes were taken out of the enemy's own tree, so they go with it.
+    bool _ownsPath = false;
 };
 
 }  // namespace Opponents
