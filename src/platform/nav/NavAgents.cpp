@@ -62,6 +62,7 @@ void NavigationSystem::Impl::RecreateCrowd(int capacity) {
     }
     crowd = std::move(fresh);
     crowdCapacity = capacity;
+    placedDirty = true;
     for (int slot : active) Place(slot, agents[static_cast<std::size_t>(slot)].agent->transform().Position());
 }
 
@@ -104,9 +105,11 @@ bool NavigationSystem::Impl::Place(int slot, Vector3 position) {
         return false;
     }
     a.crowdIndex = index;
+    placedDirty = true;
     a.arrived = false;
     a.requestPending = a.agent->HasDestination();
     a.writtenVersion = a.agent->transform().Version();
+    a.writtenPosition = a.agent->transform().Position();
     return true;
 }
 
@@ -114,6 +117,7 @@ void NavigationSystem::Impl::Unplace(int slot) {
     AgentSlot& a = agents[static_cast<std::size_t>(slot)];
     if (crowd && a.crowdIndex >= 0) crowd->removeAgent(a.crowdIndex);
     a.crowdIndex = -1;
+    placedDirty = true;
 }
 
 bool NavigationSystem::Impl::RequestTarget(int slot) {
@@ -158,8 +162,13 @@ void NavigationSystem::Impl::Steer(int slot, float /*dt*/) {
             return;
         }
     } else if (t.Version() != a.writtenVersion) {
-        Place(slot, t.Position());  // moved by hand: start from there
-        if (a.crowdIndex < 0) return;
+        // Only a move by hand re-places the agent; turning the object keeps its speed.
+        if (Vector3::Distance(t.Position(), a.writtenPosition) > 1e-4F) {
+            Place(slot, t.Position());  // moved by hand: start from there
+            if (a.crowdIndex < 0) return;
+        } else {
+            a.writtenVersion = t.Version();
+        }
     }
     if (a.requestPending) RequestTarget(slot);
     dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex);
@@ -187,6 +196,7 @@ void NavigationSystem::Impl::WriteBack(int slot, float dt) {
         t.SetRotation(angle <= step ? target : Quaternion::Slerp(current, target, step / angle));
     }
     a.writtenVersion = t.Version();
+    a.writtenPosition = t.Position();
 }
 
 // Detour's own collision pass averages the pushes of up to six neighbours, so bodies in a
@@ -194,17 +204,27 @@ void NavigationSystem::Impl::WriteBack(int slot, float dt) {
 // pushes every overlapping pair apart in full, along the mesh.
 void NavigationSystem::Impl::SeparateOverlaps() {
     constexpr int kIterations = 2;
-    for (int iteration = 0; iteration < kIterations; ++iteration) {
+    if (placedDirty) {
         placed.clear();
         for (int slot : active) {
             const AgentSlot& a = agents[static_cast<std::size_t>(slot)];
-            if (a.crowdIndex < 0) continue;
-            dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex);
-            placed.push_back({ag, ag->npos[0], {}});
+            if (a.crowdIndex >= 0) placed.push_back({crowd->getEditableAgent(a.crowdIndex), 0.0F, {}});
         }
-        std::sort(placed.begin(), placed.end(), [](const Placed& l, const Placed& r) { return l.x < r.x; });
+        placedDirty = false;
+    }
+    float widest = 0.0F;
+    for (const Placed& p : placed) widest = std::max(widest, p.agent->params.radius);
+    const float reach = 2.0F * widest;
+    for (int iteration = 0; iteration < kIterations; ++iteration) {
+        // Agents move little between passes and frames: the insertion sort is nearly linear.
+        for (Placed& p : placed) p.x = p.agent->npos[0];
+        for (std::size_t i = 1; i < placed.size(); ++i) {
+            const Placed p = placed[i];
+            std::size_t j = i;
+            for (; j > 0 && placed[j - 1].x > p.x; --j) placed[j] = placed[j - 1];
+            placed[j] = p;
+        }
         bool any = false;
-        const float reach = 2.0F * settings.MaxAgentRadius;
         for (std::size_t i = 0; i < placed.size(); ++i) {
             const dtCrowdAgent* a = placed[i].agent;
             for (std::size_t j = i + 1; j < placed.size() && placed[j].x - placed[i].x < reach; ++j) {
@@ -229,6 +249,7 @@ void NavigationSystem::Impl::SeparateOverlaps() {
             const Vector3 to = Vector3{p.agent->npos[0], p.agent->npos[1], p.agent->npos[2]} + p.push;
             p.agent->corridor.movePosition(&to.x, query.get(), &filter);
             dtVcopy(p.agent->npos, p.agent->corridor.getPos());
+            p.push = {};
         }
     }
 }
@@ -328,6 +349,7 @@ bool NavigationSystem::Warp(int slot, Vector3 position) {
     const float* p = _impl->crowd->getAgent(a.crowdIndex)->npos;
     a.agent->transform().SetPosition({p[0], p[1], p[2]});
     a.writtenVersion = a.agent->transform().Version();
+    a.writtenPosition = a.agent->transform().Position();
     return true;
 }
 

@@ -28,6 +28,7 @@ struct AgentSlot {
     bool requestPending = false;    // a destination waits to be handed to the crowd
     bool arrived = false;           // within the stopping distance: the crowd holds it still
     std::uint32_t writtenVersion = 0;
+    Vector3 writtenPosition;  // where the agent last put its object
     dtPolyRef targetRef = 0;
     Vector3 target;                 // the destination as placed on the mesh
 };
@@ -83,7 +84,8 @@ struct NavigationSystem::Impl {
         float x;
         Vector3 push;
     };
-    std::vector<Placed> placed;  // scratch of SeparateOverlaps
+    std::vector<Placed> placed;  // the agents on the mesh, kept sorted by x between frames
+    bool placedDirty = true;
     int polygons = 0;
     double buildMilliseconds = 0.0;
 };

@@ -322,9 +322,8 @@ TEST(EnemyCharacterController, KnifeDestroysOnlyThePlayerAndTheEnemyCannotDie) {
     watch.Dispose();
 }
 
-// Off until navigation stops re-placing an agent (and dropping its speed) whenever its object
-// is turned by hand: the chase turns the enemy every frame, so it creeps at 0.1 m/s.
-TEST(EnemyCharacterController, DISABLED_ChasesThePlayerDownAndStabsIt) {
+// The chase turns the enemy every frame; turning must not cost the agent its speed.
+TEST(EnemyCharacterController, ChasesThePlayerDownAndStabsIt) {
     EnemyRig rig;
     auto& e = MakeSceneEnemy(rig, {0, 0, 0});
     auto& player = rig.SpawnPlayer({0.5F, 0, 3.0F});  // inside the 30 degree, 4 m cone
