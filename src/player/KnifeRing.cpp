@@ -131,11 +131,15 @@ void KnifeRing::AddKnifeFromFloor(Engine::GameObject& knife) {
 void KnifeRing::RemoveKnife(const Engine::GameObject& enemyKnife) {
     _hooks.OnRingKnifeRemoving();
     if (_hooks.RingGuarded()) return;
-    _knivesDistance = EvalCount();
-    --_knivesCount;
     const Engine::ObjectHandle gone = enemyKnife.Handle();
-    std::erase_if(_knivesObjects, [&gone](const AngleObject& e) { return e.Object == gone; });
-    Relayout();
+    // A knife that is not (or no longer) in this ring changes neither the count nor the
+    // radius: counting it would let the slot count fall below the entries, and to zero,
+    // where the slots' spacing divides by zero.
+    if (std::erase_if(_knivesObjects, [&gone](const AngleObject& e) { return e.Object == gone; }) > 0) {
+        _knivesDistance = RadiusFor(static_cast<int>(_knivesObjects.size()) + 1);  // counted before the removal
+        --_knivesCount;
+        Relayout();
+    }
     const int left = static_cast<int>(_knivesObjects.size());
     _hooks.OnRingChanged(left);
     _hooks.OnRingKnifeLost(left);

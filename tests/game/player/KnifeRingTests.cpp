@@ -94,6 +94,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, KnifeRingResizeTest,
                                            ResizeCase{"LoseOneOfTwo", 2, false, 0.4F, 0.5F}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+TEST(KnifeRingTest, RemovingAKnifeTwiceOrAStrangersKnifeKeepsTheSlotsInStepWithTheEntries) {
+    PlayerRig rig;
+    auto& player = rig.SpawnPlayer();
+    auto& other = rig.SpawnPlayer({6, 0, 6});
+    rig.Frames(1);
+    Engine::GameObject& knife = *player.GetKnivesList().front().Object.Get();
+    player.RemoveKnife(knife);
+    player.RemoveKnife(knife);  // a second report of the same knock-off
+    player.RemoveKnife(*other.GetKnivesList().front().Object.Get());
+    EXPECT_EQ(player.GetKnivesList().size(), 4U);
+    EXPECT_EQ(player.Ring().KnivesCount(), 4);
+    EXPECT_FLOAT_EQ(player.Ring().KnivesDistance(), 0.6F) << "the table value for the 5 entries before the one removal";
+    while (!player.GetKnivesList().empty()) player.RemoveKnife(*player.GetKnivesList().back().Object.Get());
+    player.RemoveKnife(knife);
+    EXPECT_EQ(player.Ring().KnivesCount(), 0);
+    player.AddKnife({1, 0.6F, 1});
+    ASSERT_EQ(player.GetKnivesList().size(), 1U);
+    EXPECT_FLOAT_EQ(player.GetKnivesList()[0].Angle, 0.0F) << "no slot spacing divides by zero";
+}
+
 TEST(KnifeRingTest, TurnsFiveDegreesPerFrameWhateverTheFrameRate) {
     for (const auto& [fps, perSecond] : std::vector<std::pair<int, float>>{{60, 300.0F}, {30, 150.0F}}) {
         PlayerRig rig(1.0 / fps);
