@@ -14,4 +14,14 @@ fi
 cmake -S . -B "$dir" -G Ninja "${args[@]}"
 cmake --build "$dir" --parallel "${TAMBERLOK_JOBS:-$(nproc)}"
 export SDL_AUDIODRIVER=dummy
-ctest --test-dir "$dir" --output-on-failure --parallel "${TAMBERLOK_JOBS:-$(nproc)}" --timeout 600
+jobs=${TAMBERLOK_JOBS:-$(nproc)}
+if [ "${TAMBERLOK_SANITIZE:-0}" = "1" ]; then
+  # Mesa's software GL driver keeps allocations to the end of the process and is unloaded
+  # before the leak check can name it, so the tests that open a GL context run without
+  # the leak check; every other test keeps it.
+  gl='^(DemoScene|Graphics|RenderModes)\.'
+  ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 -E "$gl"
+  ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 -R "$gl"
+else
+  ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600
+fi
