@@ -45,7 +45,10 @@ struct Shared {
 
     float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
-    Vector3 Ground() { return {Uniform(-shape.Width * 0.45F, shape.Width * 0.45F), 0, Uniform(-shape.Depth * 0.45F, shape.Depth * 0.45F)}; }
+    Vector3 Ground() {
+        return {Uniform(-shape.Width * 0.45F, shape.Width * 0.45F), 0,
+                Uniform(-shape.Depth * 0.45F, shape.Depth * 0.45F)};
+    }
     Vector3 DropPoint() { return Ground() + Vector3{0, 15, 0}; }
 };
 
@@ -53,9 +56,9 @@ Knife& MakeKnife(Shared& s, GameObject* parent, Vector3 at);
 
 // The ring's radius by its number of knives.
 float RingRadius(std::size_t n) {
-    static constexpr float kTable[] = {0.3F,  0.3F, 0.4F,  0.5F,   0.55F, 0.6F,  0.65F,  0.7F,  0.75F,
-                                       0.8F,  0.85F, 0.875F, 0.9F, 0.925F, 0.95F, 0.975F, 1.0F, 1.125F,
-                                       1.15F, 1.175F, 1.2F, 1.225F, 1.25F, 1.275F, 1.3F, 1.325F, 1.35F};
+    static constexpr float kTable[] = {0.3F,  0.3F,   0.4F,   0.5F,   0.55F,  0.6F,   0.65F,  0.7F,   0.75F,
+                                       0.8F,  0.85F,  0.875F, 0.9F,   0.925F, 0.95F,  0.975F, 1.0F,   1.125F,
+                                       1.15F, 1.175F, 1.2F,   1.225F, 1.25F,  1.275F, 1.3F,   1.325F, 1.35F};
     return kTable[std::min<std::size_t>(n, 26)];
 }
 
@@ -72,13 +75,19 @@ public:
     void Start() override {
         auto tagged = [](std::initializer_list<const char*> list) {
             return [tags = std::vector<const char*>(list)](Engine::Collider* c) {
-                return std::any_of(tags.begin(), tags.end(), [c](const char* t) { return c->gameObject().CompareTag(t); });
+                return std::any_of(tags.begin(), tags.end(),
+                                   [c](const char* t) { return c->gameObject().CompareTag(t); });
             };
         };
-        BindToLifetime(_blade->TriggerEnters().Where(tagged({"EnemyBot", "Player", "EnemyPlayer"})).Subscribe([this](Engine::Collider* c) { Hit(*c); }));
-        BindToLifetime(_blade->TriggerEnters().Where(tagged({"Weapon"})).Subscribe([this](Engine::Collider* c) { Clash(*c); }));
-        BindToLifetime(_blade->TriggerEnters().Where(tagged({"Map"})).Subscribe([this](Engine::Collider*) { Obstacle(); }));
-        BindToLifetime(_blade->TriggerEnters().Where(tagged({"RiverBlock"})).Subscribe([this](Engine::Collider*) { River(); }));
+        BindToLifetime(_blade->TriggerEnters()
+                           .Where(tagged({"EnemyBot", "Player", "EnemyPlayer"}))
+                           .Subscribe([this](Engine::Collider* c) { Hit(*c); }));
+        BindToLifetime(
+            _blade->TriggerEnters().Where(tagged({"Weapon"})).Subscribe([this](Engine::Collider* c) { Clash(*c); }));
+        BindToLifetime(
+            _blade->TriggerEnters().Where(tagged({"Map"})).Subscribe([this](Engine::Collider*) { Obstacle(); }));
+        BindToLifetime(
+            _blade->TriggerEnters().Where(tagged({"RiverBlock"})).Subscribe([this](Engine::Collider*) { River(); }));
     }
     void Update() override {
         if (_timer > 0 && --_timer == 0) Mark("WeaponUneq", 15, State::Lying);

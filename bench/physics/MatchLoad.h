@@ -20,12 +20,12 @@ struct LoadShape {
     int Fighters = 5;
     int Walkers = 40;
     int Obstacles = 30;
-    float Width = 20.0F;   // arena, x
-    float Depth = 45.0F;   // arena, z
-    int RainPerDrop = 6;   // knives per drop
+    float Width = 20.0F;  // arena, x
+    float Depth = 45.0F;  // arena, z
+    int RainPerDrop = 6;  // knives per drop
     int RainEveryFrames = 180;
     int MaxRing = 30;
-    Engine::AvoidanceQuality Avoidance = Engine::AvoidanceQuality::Medium;
+    Engine::AvoidanceQuality Avoidance = Engine::AvoidanceQuality::Low;
 
     // The nominal match, and ten times it on a map ten times larger.
     static LoadShape Nominal() { return {}; }

@@ -5,7 +5,8 @@
 //
 //   tamberlok_physics_bench [--load a|b|both] [--frames N] [--seed S] [--avoidance Q] [--csv FILE]
 //                           [--skip F] [--verbose]
-// --skip runs F frames before measuring starts (to look at the late, heavier part of a match).
+// --skip runs F frames before measuring starts (to look at the late, heavier part of a match);
+// add --instr-atstart=no to valgrind's options to run those frames at full speed.
 //
 // Under callgrind, only the measured sections are counted:
 //   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=cg.out
@@ -26,7 +27,7 @@
 #include <valgrind/callgrind.h>
 #else
 #define CALLGRIND_TOGGLE_COLLECT
-#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_START_INSTRUMENTATION
 #endif
 
 #include "MatchLoad.h"
@@ -43,7 +44,7 @@ struct Options {
     std::string load = "both";
     int frames = 5400;
     unsigned seed = 7;
-    Engine::AvoidanceQuality avoidance = Engine::AvoidanceQuality::Medium;
+    Engine::AvoidanceQuality avoidance = Engine::AvoidanceQuality::Low;
     std::string csv;
     bool verbose = false;
     int skip = 0;  // frames run before measuring starts
@@ -52,7 +53,9 @@ struct Options {
 struct Series {
     std::vector<double> perFrame;
     [[nodiscard]] double Mean() const {
-        return perFrame.empty() ? 0.0 : std::accumulate(perFrame.begin(), perFrame.end(), 0.0) / static_cast<double>(perFrame.size());
+        return perFrame.empty()
+                   ? 0.0
+                   : std::accumulate(perFrame.begin(), perFrame.end(), 0.0) / static_cast<double>(perFrame.size());
     }
     [[nodiscard]] double Quantile(double q) const {
         if (perFrame.empty()) return 0.0;
@@ -61,7 +64,9 @@ struct Series {
         std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i), v.end());
         return v[i];
     }
-    [[nodiscard]] double Worst() const { return perFrame.empty() ? 0.0 : *std::max_element(perFrame.begin(), perFrame.end()); }
+    [[nodiscard]] double Worst() const {
+        return perFrame.empty() ? 0.0 : *std::max_element(perFrame.begin(), perFrame.end());
+    }
 };
 
 // Accumulates the time between Begin and End calls within a frame.
@@ -94,7 +99,8 @@ Result Run(const std::string& name, Bench::LoadShape shape, const Options& opt) 
     Stopwatch crowdWatch;
     // Hooks of a phase run in the order they are added: the watches bracket the systems.
     runtime.On(Engine::FramePhase::Fixed, [&] { physicsWatch.Begin(); });
-    Engine::InstallPhysics(runtime, Engine::PhysicsSettings::Load(std::string(TAMBERLOK_ASSETS) + "/settings/Physics.json"));
+    Engine::InstallPhysics(runtime,
+                           Engine::PhysicsSettings::Load(std::string(TAMBERLOK_ASSETS) + "/settings/Physics.json"));
     runtime.On(Engine::FramePhase::Fixed, [&] { physicsWatch.End(); });
     runtime.On(Engine::FramePhase::Update, [&] { crowdWatch.Begin(); });
     Engine::InstallNavigation(runtime);
@@ -113,6 +119,8 @@ Result Run(const std::string& name, Bench::LoadShape shape, const Options& opt) 
         physicsWatch.frameMicros = 0.0;
         crowdWatch.frameMicros = 0.0;
         physicsWatch.counting = crowdWatch.counting = f >= opt.skip;
+        // Under callgrind with --instr-atstart=no the skipped frames run uninstrumented.
+        if (f == opt.skip) CALLGRIND_START_INSTRUMENTATION;
         runtime.Frame();
         if (f < opt.skip) continue;
         r.physics.perFrame.push_back(physicsWatch.frameMicros);
@@ -121,9 +129,11 @@ Result Run(const std::string& name, Bench::LoadShape shape, const Options& opt) 
         if (opt.verbose && f % 600 == 599) {
             const auto st = runtime.GetWorld().GetSystem<Engine::PhysicsSystem>().LastStepStats();
             const auto ns = runtime.GetWorld().GetSystem<Engine::NavigationSystem>().GetStats();
-            std::printf("  frame %5d: objects %d, dynamic %d (awake %d), pairs %d, notifications %d; mesh polygons %d, agents %d\n",
-                        f + 1, st.Objects, st.DynamicBodies, st.AwakeBodies, st.TrackedPairs, st.Notifications, ns.Polygons,
-                        ns.Agents);
+            std::printf(
+                "  frame %5d: objects %d, dynamic %d (awake %d), pairs %d, notifications %d; mesh polygons %d, agents "
+                "%d\n",
+                f + 1, st.Objects, st.DynamicBodies, st.AwakeBodies, st.TrackedPairs, st.Notifications, ns.Polygons,
+                ns.Agents);
         }
     }
     r.counters = load.Counters();
@@ -132,18 +142,24 @@ Result Run(const std::string& name, Bench::LoadShape shape, const Options& opt) 
         std::vector<int> order(r.both.perFrame.size());
         std::iota(order.begin(), order.end(), 0);
         std::partial_sort(order.begin(), order.begin() + std::min<std::ptrdiff_t>(20, std::ssize(order)), order.end(),
-                          [&](int x, int y) { return r.physics.perFrame[static_cast<std::size_t>(x)] > r.physics.perFrame[static_cast<std::size_t>(y)]; });
+                          [&](int x, int y) {
+                              return r.physics.perFrame[static_cast<std::size_t>(x)] >
+                                     r.physics.perFrame[static_cast<std::size_t>(y)];
+                          });
         std::printf("  slowest physics frames:");
-        for (std::size_t i = 0; i < std::min<std::size_t>(20, order.size()); ++i) std::printf(" %d(%.0f)", order[i] + opt.skip + 1, r.physics.perFrame[static_cast<std::size_t>(order[i])]);
+        for (std::size_t i = 0; i < std::min<std::size_t>(20, order.size()); ++i)
+            std::printf(" %d(%.0f)", order[i] + opt.skip + 1, r.physics.perFrame[static_cast<std::size_t>(order[i])]);
         std::printf("\n");
     }
     return r;
 }
 
 void Print(const Result& r, int frames) {
-    std::printf("load %s: %d frames, mesh built in %.1f ms; knives dropped %d, knocked off %d, picked up %d, lying at the end %d; walkers killed %d\n",
-                r.name.c_str(), frames, r.buildMs, r.counters.Dropped, r.counters.KnockedOff, r.counters.PickedUp,
-                r.counters.Lying, r.counters.Kills);
+    std::printf(
+        "load %s: %d frames, mesh built in %.1f ms; knives dropped %d, knocked off %d, picked up %d, lying at the end "
+        "%d; walkers killed %d\n",
+        r.name.c_str(), frames, r.buildMs, r.counters.Dropped, r.counters.KnockedOff, r.counters.PickedUp,
+        r.counters.Lying, r.counters.Kills);
     std::printf("  %-22s %9s %9s %9s %9s   (microseconds per frame)\n", "", "mean", "median", "p99", "worst");
     auto row = [](const char* label, const Series& s) {
         std::printf("  %-22s %9.1f %9.1f %9.1f %9.1f\n", label, s.Mean(), s.Quantile(0.5), s.Quantile(0.99), s.Worst());
@@ -157,9 +173,10 @@ void WriteCsv(const std::string& path, const std::vector<Result>& results) {
     std::ofstream out(path);
     out << "load,series,mean_us,median_us,p99_us,worst_us\n";
     for (const Result& r : results) {
-        for (const auto& [label, s] : {std::pair{"physics", &r.physics}, std::pair{"crowd", &r.crowd}, std::pair{"together", &r.both}}) {
-            out << r.name << ',' << label << ',' << s->Mean() << ',' << s->Quantile(0.5) << ',' << s->Quantile(0.99) << ','
-                << s->Worst() << '\n';
+        for (const auto& [label, s] :
+             {std::pair{"physics", &r.physics}, std::pair{"crowd", &r.crowd}, std::pair{"together", &r.both}}) {
+            out << r.name << ',' << label << ',' << s->Mean() << ',' << s->Quantile(0.5) << ',' << s->Quantile(0.99)
+                << ',' << s->Worst() << '\n';
         }
     }
 }
@@ -198,12 +215,16 @@ bool Parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options opt;
     if (!Parse(argc, argv, opt)) {
-        std::fprintf(stderr, "usage: %s [--load a|b|both] [--frames N] [--seed S] [--avoidance none|low|medium|good|high] [--csv FILE] [--skip F] [--verbose]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [--load a|b|both] [--frames N] [--seed S] [--avoidance none|low|medium|good|high] "
+                     "[--csv FILE] [--skip F] [--verbose]\n",
+                     argv[0]);
         return 2;
     }
     std::vector<Result> results;
     if (opt.load != "b") results.push_back(Run("a (nominal match)", Bench::LoadShape::Nominal(), opt));
-    if (opt.load != "a") results.push_back(Run("b (ten times, map ten times larger)", Bench::LoadShape::TenTimes(), opt));
+    if (opt.load != "a")
+        results.push_back(Run("b (ten times, map ten times larger)", Bench::LoadShape::TenTimes(), opt));
     for (const Result& r : results) Print(r, opt.frames);
     if (!opt.csv.empty()) WriteCsv(opt.csv, results);
     return 0;

@@ -33,10 +33,10 @@ void SetAvoidanceLevels(dtCrowd& crowd) {
 // Avoidance weighs walls ahead by their time to impact, so an agent whose destination lies
 // against a wall would crawl the last metres. For its last half second of walking it goes
 // straight; the overlap pass still keeps it out of other bodies.
-void FinalApproach(dtCrowdAgent& ag, const NavMeshAgent& agent) {
+void FinalApproach(dtCrowdAgent& ag, const NavMeshAgent& agent, bool lastLeg) {
     if (agent.Avoidance() == AvoidanceQuality::None) return;
     bool nearEnd = false;
-    if (ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) != 0) {
+    if (lastLeg && ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) != 0) {
         const float* end = &ag.cornerVerts[(ag.ncorners - 1) * 3];
         const float reach = std::max(0.5F, 0.5F * agent.Speed());
         nearEnd = dtVdist2DSqr(ag.npos, end) < reach * reach;
@@ -72,7 +72,7 @@ dtCrowdAgentParams NavigationSystem::Impl::ParamsOf(const NavMeshAgent& a) const
     p.height = a.Height();
     p.maxAcceleration = a.Acceleration();
     p.maxSpeed = a.Speed();
-    p.collisionQueryRange = a.Radius() * 12.0F;
+    p.collisionQueryRange = a.Radius() * 8.0F;
     p.pathOptimizationRange = a.Radius() * 30.0F;
     p.separationWeight = 2.0F;
     // Visibility optimisation casts a ray along every agent's path each frame; the funnel
@@ -132,9 +132,18 @@ bool NavigationSystem::Impl::RequestTarget(int slot) {
         return false;
     }
     dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex);
+    const bool small = !a.arrived && Vector3::Distance(target, a.target) < kAdjustDistance;
+    // Still legs away from a target that moved a little: only the last leg changes.
+    if (small && !a.OnLastLeg() && !a.waypointsShort) {
+        a.target = target;
+        a.targetRef = ref;
+        a.waypoints[static_cast<std::size_t>(a.waypointCount - 1)] = target;
+        a.waypointRefs[static_cast<std::size_t>(a.waypointCount - 1)] = ref;
+        return true;
+    }
     // A small move of a target already being walked to slides the path's end instead of
     // searching again (a chase sets a new destination every frame).
-    if (!a.arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID && Vector3::Distance(target, a.target) < kAdjustDistance &&
+    if (small && a.OnLastLeg() && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
         ag->corridor.moveTargetPosition(&target.x, query.get(), &filter)) {
         const float* end = ag->corridor.getTarget();
         if (Vector3::Distance(Vector3{end[0], end[1], end[2]}, target) < 0.05F) {
@@ -148,6 +157,10 @@ bool NavigationSystem::Impl::RequestTarget(int slot) {
     a.target = target;
     a.targetRef = ref;
     a.arrived = false;
+    PlanWaypoints(slot);
+    if (a.waypointCount > 0) {
+        return crowd->requestMoveTarget(a.crowdIndex, a.waypointRefs[0], &a.waypoints[0].x);
+    }
     return crowd->requestMoveTarget(a.crowdIndex, ref, &target.x);
 }
 
@@ -172,7 +185,8 @@ void NavigationSystem::Impl::Steer(int slot, float /*dt*/) {
     }
     if (a.requestPending) RequestTarget(slot);
     dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex);
-    FinalApproach(*ag, agent);
+    FollowWaypoints(slot);
+    FinalApproach(*ag, agent, a.OnLastLeg());
     if (!agent.HasDestination() || a.arrived || agent.StoppingDistance() <= 0.0F) return;
     if (Vector3::Distance(Vector3{ag->npos[0], ag->npos[1], ag->npos[2]}, a.target) <= agent.StoppingDistance()) {
         crowd->resetMoveTarget(a.crowdIndex);

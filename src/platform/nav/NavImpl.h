@@ -6,6 +6,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,6 +22,10 @@ struct NavMeshDeleter {
     void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 };
 
+// A long walk is handed to the crowd one straight leg at a time: Detour walks an agent's whole
+// corridor every frame to find its next corners, so corridors are kept to the next turn.
+constexpr int kMaxWaypoints = 8;
+
 struct AgentSlot {
     NavMeshAgent* agent = nullptr;  // null while the slot is free
     int crowdIndex = -1;            // -1 while not on the mesh
@@ -30,7 +35,16 @@ struct AgentSlot {
     std::uint32_t writtenVersion = 0;
     Vector3 writtenPosition;  // where the agent last put its object
     dtPolyRef targetRef = 0;
-    Vector3 target;                 // the destination as placed on the mesh
+    Vector3 target;  // the destination as placed on the mesh
+    // The turns of the path to a far destination; the crowd walks to waypoints[waypoint].
+    std::array<Vector3, kMaxWaypoints> waypoints;
+    std::array<dtPolyRef, kMaxWaypoints> waypointRefs{};
+    int waypointCount = 0;        // 0: the crowd walks to the target directly
+    int waypoint = 0;
+    bool waypointsShort = false;  // the path turns more often than the list holds
+    [[nodiscard]] bool OnLastLeg() const {
+        return waypointCount == 0 || (waypoint == waypointCount - 1 && !waypointsShort);
+    }
 };
 
 // One oriented box of a navigation source, in world space.
@@ -61,6 +75,9 @@ struct NavigationSystem::Impl {
     bool Place(int slot, Vector3 position);
     void Unplace(int slot);
     bool RequestTarget(int slot);
+    // Waypoints (NavWaypoints.cpp).
+    void PlanWaypoints(int slot);
+    void FollowWaypoints(int slot);
     void Steer(int slot, float dt);
     void WriteBack(int slot, float dt);
     void SeparateOverlaps();

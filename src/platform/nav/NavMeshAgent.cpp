@@ -43,11 +43,11 @@ void NavMeshAgent::Configure(const Def& d) {
     _height = d.Height;
     _updateRotation = d.UpdateRotation;
     const std::string& a = d.Avoidance;
-    _avoidance = a == "None" ? AvoidanceQuality::None
-                 : a == "Low" ? AvoidanceQuality::Low
-                 : a == "Good" ? AvoidanceQuality::Good
-                 : a == "High" ? AvoidanceQuality::High
-                               : AvoidanceQuality::Medium;
+    _avoidance = a == "None"     ? AvoidanceQuality::None
+                 : a == "Medium" ? AvoidanceQuality::Medium
+                 : a == "Good"   ? AvoidanceQuality::Good
+                 : a == "High"   ? AvoidanceQuality::High
+                                 : AvoidanceQuality::Low;
 }
 
 void NavMeshAgent::Awake() {

@@ -28,7 +28,7 @@ public:
         float Radius = 0.3F;
         float Height = 2.0F;
         bool UpdateRotation = true;
-        std::string Avoidance = "Medium";  // None, Low, Medium, Good, High
+        std::string Avoidance = "Low";  // None, Low, Medium, Good, High
         void Read(const FieldReader& r);
     };
     void Configure(const Def& d);
@@ -81,7 +81,8 @@ private:
     float _radius = 0.3F;
     float _height = 2.0F;
     bool _updateRotation = true;
-    AvoidanceQuality _avoidance = AvoidanceQuality::Medium;
+    // Low keeps a crowd of 450 agents within a few milliseconds a frame; see the bench.
+    AvoidanceQuality _avoidance = AvoidanceQuality::Low;
     Vector3 _destination;
     bool _hasDestination = false;
     NavigationSystem* _system = nullptr;

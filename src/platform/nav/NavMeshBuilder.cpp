@@ -44,8 +44,8 @@ Vector3 Corner(const SourceBox& b, int i) {
 
 // Adds the 12 triangles of a box, each wound so that Recast's normal points out of it.
 void AddBox(const SourceBox& b, TriangleSoup& soup) {
-    static constexpr std::array<std::array<int, 4>, 6> kFaces{{{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
-                                                                {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}}};
+    static constexpr std::array<std::array<int, 4>, 6> kFaces{
+        {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}}};
     const int base = static_cast<int>(soup.verts.size() / 3);
     for (int i = 0; i < 8; ++i) {
         const Vector3 c = Corner(b, i);
@@ -61,7 +61,8 @@ void AddBox(const SourceBox& b, TriangleSoup& soup) {
             // Recast's normal is e0 x e1 in a right-handed sense.
             const Vector3 n{e0.y * e1.z - e0.z * e1.y, e0.z * e1.x - e0.x * e1.z, e0.x * e1.y - e0.y * e1.x};
             const bool flip = Vector3::Dot(n, out) < 0.0F;
-            soup.tris.insert(soup.tris.end(), {base + tri[0], base + (flip ? tri[2] : tri[1]), base + (flip ? tri[1] : tri[2])});
+            soup.tris.insert(soup.tris.end(),
+                             {base + tri[0], base + (flip ? tri[2] : tri[1]), base + (flip ? tri[1] : tri[2])});
         }
     }
 }
@@ -192,8 +193,9 @@ bool BuildNavMeshData(const std::vector<SourceBox>& boxes, const NavMeshBuildSet
         soup.areas.resize(soup.tris.size() / 3, RC_NULL_AREA);
         if (!b.walkable) continue;
         rcContext none(false);
-        rcMarkWalkableTriangles(&none, settings.AgentMaxSlope, soup.verts.data(), static_cast<int>(soup.verts.size() / 3),
-                                soup.tris.data() + first * 3, 12, soup.areas.data() + first);
+        rcMarkWalkableTriangles(&none, settings.AgentMaxSlope, soup.verts.data(),
+                                static_cast<int>(soup.verts.size() / 3), soup.tris.data() + first * 3, 12,
+                                soup.areas.data() + first);
     }
     if (soup.tris.empty()) return false;
     float bmin[3];
@@ -247,8 +249,10 @@ void CollectSourceBoxes(const std::vector<NavMeshSource*>& sources, std::vector<
         const Transform& t = src->transform();
         if (src->HasBox()) {
             const Vector3 s = t.LossyScale();
-            const Vector3 half = Vector3::Scale(Vector3{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}, src->BoxSize()) * 0.5F;
-            out.push_back({t.Position() + t.Rotation() * Vector3::Scale(s, src->BoxCenter()), t.Rotation(), half, walkable});
+            const Vector3 half =
+                Vector3::Scale(Vector3{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}, src->BoxSize()) * 0.5F;
+            out.push_back(
+                {t.Position() + t.Rotation() * Vector3::Scale(s, src->BoxCenter()), t.Rotation(), half, walkable});
             continue;
         }
         colliders.clear();

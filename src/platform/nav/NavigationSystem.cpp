@@ -59,6 +59,7 @@ bool NavigationSystem::Build(const NavMeshBuildSettings& settings) {
 void NavigationSystem::Clear() {
     for (int slot : _impl->active) _impl->agents[static_cast<std::size_t>(slot)].crowdIndex = -1;
     _impl->crowd.reset();
+    _impl->placedDirty = true;
     _impl->query.reset();
     _impl->mesh.reset();
     _impl->polygons = 0;

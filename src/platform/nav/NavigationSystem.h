@@ -20,7 +20,6 @@ public:
     struct Settings {
         int InitialAgentCapacity = 64;  // the crowd grows past this as agents arrive
         float MaxAgentRadius = 1.0F;
-        AvoidanceQuality DefaultAvoidance = AvoidanceQuality::Medium;
         Vector3 DestinationSearchExtents{3.0F, 5.0F, 3.0F};  // how far off the mesh a destination may lie
     };
 

@@ -5,6 +5,7 @@ target_sources(tamberlok_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/NavMeshBuilder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NavMeshSource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NavMeshSurface.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NavWaypoints.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NavigationSystem.cpp
 )
 target_include_directories(tamberlok_platform PRIVATE ${RECAST_INCLUDE_DIR})

@@ -25,8 +25,8 @@ void ContactTracker::Finish(std::vector<ContactEvent>& events) {
     while (i < _current.size() || j < _previous.size()) {
         if (j == _previous.size() || (i < _current.size() && Less(_current[i], _previous[j]))) {
             const Pair& p = _current[i++];
-            events.push_back(Event(p.trigger ? ContactEventKind::TriggerEnter : ContactEventKind::CollisionEnter, p,
-                                   p.contact));
+            events.push_back(
+                Event(p.trigger ? ContactEventKind::TriggerEnter : ContactEventKind::CollisionEnter, p, p.contact));
             if (p.trigger) _stays.push_back(Event(ContactEventKind::TriggerStay, p, p.contact));
         } else if (i == _current.size() || Less(_previous[j], _current[i])) {
             const Pair& p = _previous[j++];

@@ -12,6 +12,8 @@ namespace {
 // Bullet's default box margin (0.04) is thicker than a blade; margins stay inside the box.
 constexpr float kBoxMargin = 0.004F;
 constexpr float kMinExtent = 1e-4F;
+constexpr float kSpinningFriction = 0.05F;
+constexpr float kRollingFriction = 0.001F;
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
@@ -21,9 +23,12 @@ std::unique_ptr<btCollisionShape> MakeCapsule(float radius, float height, int ax
     const float cylinder = height - 2.0F * radius;
     if (cylinder <= 0.0F) return std::make_unique<btSphereShape>(radius);
     switch (axis) {
-        case 0: return std::make_unique<btCapsuleShapeX>(radius, cylinder);
-        case 2: return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-        default: return std::make_unique<btCapsuleShape>(radius, cylinder);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+        default:
+            return std::make_unique<btCapsuleShape>(radius, cylinder);
     }
 }
 
@@ -46,11 +51,12 @@ std::unique_ptr<btCollisionShape> PhysicsSystem::Impl::MakeShape(const Collider&
             box->setMargin(std::min(kBoxMargin, 0.5F * std::min({half.x(), half.y(), half.z()})));
             return box;
         }
-        case Collider::ShapeKind::Sphere: return std::make_unique<btSphereShape>(std::max(d.Radius * MaxOf(s), kMinExtent));
+        case Collider::ShapeKind::Sphere:
+            return std::make_unique<btSphereShape>(std::max(d.Radius * MaxOf(s), kMinExtent));
         case Collider::ShapeKind::Capsule: {
             const float axisScale = d.Direction == 0 ? s.x : (d.Direction == 2 ? s.z : s.y);
-            const float across = d.Direction == 0 ? std::max(s.y, s.z) : (d.Direction == 2 ? std::max(s.x, s.y)
-                                                                                            : std::max(s.x, s.z));
+            const float across =
+                d.Direction == 0 ? std::max(s.y, s.z) : (d.Direction == 2 ? std::max(s.x, s.y) : std::max(s.x, s.z));
             return MakeCapsule(std::max(d.Radius * across, kMinExtent), d.Height * axisScale, d.Direction);
         }
     }
@@ -91,6 +97,7 @@ void PhysicsSystem::Impl::ApplyChanges() {
 void PhysicsSystem::Impl::Detach(int slot) {
     ColliderSlot& s = colliders[static_cast<std::size_t>(slot)];
     if (s.object) RemoveOwnObject(slot);
+    if (s.group >= 0) LeaveGroup(slot);
     if (s.body >= 0) {
         BodySlot& b = bodies[static_cast<std::size_t>(s.body)];
         if (s.childIndex >= 0) {
@@ -140,7 +147,8 @@ void PhysicsSystem::Impl::Attach(int slot) {
     if (body < 0) {
         s.filter.motion = s.moved ? Motion::Kinematic : Motion::Static;
     } else {
-        s.filter.motion = bodies[static_cast<std::size_t>(body)].body->IsKinematic() ? Motion::Kinematic : Motion::Dynamic;
+        s.filter.motion =
+            bodies[static_cast<std::size_t>(body)].body->IsKinematic() ? Motion::Kinematic : Motion::Dynamic;
     }
     if (body >= 0) bodies[static_cast<std::size_t>(body)].members.push_back(slot);
     if (s.filter.motion == Motion::Dynamic && !s.filter.trigger) {
@@ -148,6 +156,8 @@ void PhysicsSystem::Impl::Attach(int slot) {
         b.solids.push_back(slot);
         s.childIndex = static_cast<int>(b.solids.size()) - 1;
         QueueBody(body);
+    } else if (const GameObject* parent = GroupParentFor(slot)) {
+        JoinGroup(slot, *parent);
     } else {
         AddOwnObject(slot);
     }
@@ -198,6 +208,8 @@ void PhysicsSystem::Impl::RemoveOwnObject(int slot) {
 
 void PhysicsSystem::Impl::RemoveBodyFromWorld(BodySlot& b) {
     if (!b.inWorld) return;
+    b.carriedLinear = b.frozen ? btVector3(0, 0, 0) : b.rb->getLinearVelocity();
+    b.carriedAngular = b.frozen ? btVector3(0, 0, 0) : b.rb->getAngularVelocity();
     dynamics.removeRigidBody(b.rb.get());
     b.inWorld = false;
     const auto i = static_cast<std::size_t>(b.dynamicIndex);
@@ -209,29 +221,29 @@ void PhysicsSystem::Impl::RemoveBodyFromWorld(BodySlot& b) {
 void PhysicsSystem::Impl::RebuildBody(int slot) {
     BodySlot& b = bodies[static_cast<std::size_t>(slot)];
     const Rigidbody& r = *b.body;
-    const bool wasDynamic = b.inWorld;
-    const btVector3 linear = wasDynamic ? b.rb->getLinearVelocity() : btVector3(0, 0, 0);
-    const btVector3 angular = wasDynamic ? b.rb->getAngularVelocity() : btVector3(0, 0, 0);
     RemoveBodyFromWorld(b);
+    const btVector3 linear = b.carriedLinear;
+    const btVector3 angular = b.carriedAngular;
+    b.carriedLinear = b.carriedAngular = btVector3(0, 0, 0);
     b.rb.reset();
     b.compound.reset();
     b.frozen = b.freezeNext = b.thawNext = false;
-    if (!r.IsActiveAndEnabled() || r.IsKinematic()) return;
+    if (!r.IsActiveAndEnabled() || r.IsKinematic()) {
+        // Forces and velocities meant for a dynamic body lapse with it.
+        b.force = b.impulse = btVector3(0, 0, 0);
+        b.pendingForce = b.pendingVelocity = b.pendingAngular = false;
+        return;
+    }
 
     const btTransform pose = ObjectPose(r.gameObject());
-    const btTransform toBody = pose.inverse();
-    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
-    for (std::size_t i = 0; i < b.solids.size(); ++i) {
-        ColliderSlot& c = colliders[static_cast<std::size_t>(b.solids[i])];
-        c.childIndex = static_cast<int>(i);
-        b.compound->addChildShape(toBody * ColliderPose(*c.collider), c.shape.get());
-    }
-    b.filter = FilterInfo{slot, b.solids.empty() ? r.gameObject().Layer() : colliders[static_cast<std::size_t>(b.solids[0])].filter.layer,
-                          false, b.solids.empty(), Motion::Dynamic};
+    btCollisionShape* shape = BuildBodyShape(b, pose);
+    const int layer =
+        b.solids.empty() ? r.gameObject().Layer() : colliders[static_cast<std::size_t>(b.solids[0])].filter.layer;
+    b.filter = FilterInfo{slot, layer, false, b.solids.empty(), false, Motion::Dynamic};
 
     btVector3 inertia(0, 0, 0);
-    if (!b.solids.empty()) b.compound->calculateLocalInertia(r.Mass(), inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(r.Mass(), nullptr, b.compound.get(), inertia);
+    if (!b.solids.empty()) shape->calculateLocalInertia(r.Mass(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(r.Mass(), nullptr, shape, inertia);
     info.m_startWorldTransform = pose;
     // Per-second velocity loss to match a drag that removes drag*dt of the speed per step.
     info.m_linearDamping = 1.0F - std::exp(-r.Drag());
@@ -239,6 +251,11 @@ void PhysicsSystem::Impl::RebuildBody(int slot) {
     b.rb = std::make_unique<btRigidBody>(info);
     b.rb->setUserIndex(slot);
     b.rb->setUserIndex2(kObjectIsBody);
+    // Without friction about the contact normal a thin body lying on the ground spins like
+    // a top for seconds and cannot fall asleep (Bullet applies it only with some rolling
+    // friction as well).
+    b.rb->setSpinningFriction(kSpinningFriction);
+    b.rb->setRollingFriction(kRollingFriction);
     if (!r.UseGravity()) {
         b.rb->setFlags(b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         b.rb->setGravity(btVector3(0, 0, 0));
@@ -247,7 +264,7 @@ void PhysicsSystem::Impl::RebuildBody(int slot) {
         // Fast thin bodies (falling blades) must not pass through what they hit.
         btVector3 lo;
         btVector3 hi;
-        b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
         const float thin = std::max(0.01F, 0.5F * (hi - lo)[(hi - lo).minAxis()]);
         b.rb->setCcdMotionThreshold(thin);
         b.rb->setCcdSweptSphereRadius(0.5F * thin);
@@ -262,17 +279,41 @@ void PhysicsSystem::Impl::RebuildBody(int slot) {
     b.writtenVersion = r.transform().Version();
 }
 
+btCollisionShape* PhysicsSystem::Impl::BuildBodyShape(BodySlot& b, const btTransform& objectPose) {
+    const btTransform toBody = objectPose.inverse();
+    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+    for (std::size_t i = 0; i < b.solids.size(); ++i) {
+        ColliderSlot& c = colliders[static_cast<std::size_t>(b.solids[i])];
+        c.childIndex = static_cast<int>(i);
+        b.compound->addChildShape(toBody * ColliderPose(*c.collider), c.shape.get());
+    }
+    return b.compound.get();
+}
+
 // Frozen: flagged static while it sleeps. Bullet then neither integrates it nor lets the
 // island step wake it; its pairs and contacts stay as they were.
 void PhysicsSystem::Impl::Freeze(BodySlot& b) {
-    b.rb->setCollisionFlags(b.rb->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    // No mass: the solver treats it as ground for whatever lands on it until it thaws.
+    b.rb->setMassProps(0.0F, btVector3(0, 0, 0));  // marks it static too
+    dynamics.Park(b.rb.get());
+    b.filter.frozen = true;
+    // Pairs with ground and other resting bodies go; those with moving objects come back
+    // in this very step's broadphase pass, so their notifications carry on.
+    broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(b.rb->getBroadphaseHandle(),
+                                                                                &dispatcher);
     b.frozen = true;
     b.freezeNext = false;
 }
 
 void PhysicsSystem::Impl::Thaw(BodySlot& b) {
-    b.rb->setCollisionFlags(b.rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
-    // While frozen the solver may have pushed it as it would a resting body; start still.
+    const float mass = b.body->Mass();
+    btVector3 inertia(0, 0, 0);
+    if (!b.solids.empty()) b.compound->calculateLocalInertia(mass, inertia);
+    b.rb->setMassProps(mass, inertia);
+    b.rb->updateInertiaTensor();
+    dynamics.Unpark(b.rb.get());
+    b.filter.frozen = false;
+    // Awake again, its bounds are updated this step and its pairs found again.
     b.rb->setLinearVelocity(btVector3(0, 0, 0));
     b.rb->setAngularVelocity(btVector3(0, 0, 0));
     b.rb->activate(true);

@@ -7,6 +7,11 @@
 //   - every other collider (triggers, solids of kinematic bodies, static colliders) is an
 //     object of its own, moved to its collider's pose before each step when it moved;
 //     kinematic solids are kinematic btRigidBody objects so that they push dynamic ones.
+//   - trigger colliders of kinematic bodies that are children of one object (the knives of
+//     a ring under its container) form one group: a single compound object that follows
+//     that object, each collider a child of it. Bullet then tracks one object per ring
+//     instead of one per knife; the child index names the collider. Members of a group do
+//     not meet each other.
 // Bullet objects carry their slot in the user index and what kind of slot in user index 2.
 
 #include <btBulletDynamicsCommon.h>
@@ -32,18 +37,30 @@ struct FilterInfo {
     int body = -1;  // body slot the collider moves with; -1 when static
     int layer = 0;
     bool trigger = false;
-    bool never = false;  // meets nothing (a dynamic body without solid colliders)
+    bool never = false;   // meets nothing (a dynamic body without solid colliders)
+    bool frozen = false;  // a resting dynamic body: meets only what moves
     Motion motion = Motion::Static;
+};
+
+// Bullet's world with one addition: a resting body can leave the list of bodies that every
+// step integrates, damps and clears, without leaving the world or its pairs.
+class RestingAwareWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void Park(btRigidBody* b) { m_nonStaticRigidBodies.remove(b); }
+    void Unpark(btRigidBody* b) { m_nonStaticRigidBodies.push_back(b); }
 };
 
 struct ColliderSlot {
     Collider* collider = nullptr;  // null while the slot is free
     std::uint32_t generation = 1;
     bool queued = false;
-    bool moved = false;      // a static collider seen moving: kinematic from then on
-    int body = -1;           // attached body slot, -1 when static or not built
-    int childIndex = -1;     // place in the body's compound; -1 with an object of its own
-    int moverIndex = -1;     // place in the mover list
+    bool moved = false;   // a static collider seen moving: kinematic from then on
+    int body = -1;        // attached body slot, -1 when static or not built
+    int childIndex = -1;  // place in the body's compound; -1 with an object of its own
+    int moverIndex = -1;  // place in the mover list
+    int group = -1;       // group slot when part of a group
+    int groupChild = -1;  // child index in the group's compound
     FilterInfo filter;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for kinematic solids
@@ -60,9 +77,10 @@ struct BodySlot {
     bool queued = false;
     bool inWorld = false;
     bool wasActive = false;
-    // A body that has come to rest is frozen: kept in the world as a static object, so that
-    // kinematic bodies passing near it (as Bullet's island step would) do not wake it. A
-    // real touch by something moving, a force or a hand move thaws it.
+    // A body that has come to rest is frozen: kept in the world as a static object that only
+    // moving objects meet, out of the per-step lists, so that thousands of lying bodies cost
+    // little and kinematic bodies passing near one (as Bullet's island step would) do not
+    // wake it. A real touch by something moving, a force or a hand move thaws it.
     bool frozen = false;
     bool freezeNext = false;
     bool thawNext = false;
@@ -70,6 +88,8 @@ struct BodySlot {
     std::vector<int> members;  // attached collider slots
     std::vector<int> solids;   // compound children, in child order
     FilterInfo filter;
+    // The body's solid colliders as one compound in the body's own frame (even a single
+    // one: the body keeps its object's origin as its centre of mass).
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
     std::uint32_t writtenVersion = 0;
@@ -77,10 +97,23 @@ struct BodySlot {
     btVector3 impulse{0, 0, 0};
     btVector3 velocity{0, 0, 0};
     btVector3 angularVelocity{0, 0, 0};
-    btVector3 approach{0, 0, 0};  // velocity as the last step began: what contacts report
+    btVector3 approach{0, 0, 0};       // velocity as the last step began: what contacts report
+    btVector3 carriedLinear{0, 0, 0};  // velocity kept across a rebuild
+    btVector3 carriedAngular{0, 0, 0};
     bool pendingForce = false;
     bool pendingVelocity = false;
     bool pendingAngular = false;
+};
+
+// Kinematic triggers moving together under one parent object.
+struct GroupSlot {
+    ObjectHandle parent;  // the object the group follows
+    int layer = 0;
+    bool live = false;
+    std::vector<int> members;  // collider slots, in child order
+    FilterInfo filter;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionObject> object;
 };
 
 struct ContactData {
@@ -91,6 +124,9 @@ struct ContactData {
 
 constexpr int kObjectIsCollider = 0;
 constexpr int kObjectIsBody = 1;
+constexpr int kObjectIsGroup = 2;
+// A kinematic trigger farther than this from its body's parent moves on its own.
+constexpr float kGroupReach = 4.0F;
 
 // Collider ids in pairs and events: 20 bits of slot, 12 of generation.
 constexpr std::uint32_t kSlotBits = 20;
@@ -128,12 +164,19 @@ struct PhysicsSystem::Impl final : btOverlapFilterCallback, IWorldListener {
     void Detach(int slot);
     void Attach(int slot);
     void RebuildBody(int slot);
+    btCollisionShape* BuildBodyShape(BodySlot& b, const btTransform& objectPose);
     void AddOwnObject(int slot);
     void RemoveOwnObject(int slot);
     void RemoveBodyFromWorld(BodySlot& b);
     void ResizeInPlace(int slot);
     void Freeze(BodySlot& b);
     void Thaw(BodySlot& b);
+
+    // Groups (PhysicsGroups.cpp).
+    [[nodiscard]] const GameObject* GroupParentFor(int slot) const;
+    void JoinGroup(int slot, const GameObject& parent);
+    void LeaveGroup(int slot);
+    void SyncGroups();
     [[nodiscard]] int FindBody(const GameObject& o) const;
     [[nodiscard]] std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vector3 scale) const;
 
@@ -141,8 +184,8 @@ struct PhysicsSystem::Impl final : btOverlapFilterCallback, IWorldListener {
     void Step(float dt);
     void SyncMovers();
     void SyncDynamicBodies();
-    void ApplyPendingForces();
     void WriteBackDynamicBodies();
+    void ApplyPending(BodySlot& b);
     void CollectPairs();
     void Deliver();
     void DeliverSide(const ContactEvent& e, Collider& self, Collider& other, bool first);
@@ -160,7 +203,7 @@ struct PhysicsSystem::Impl final : btOverlapFilterCallback, IWorldListener {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    RestingAwareWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
     TriggerOverlapFuncs triggerOverlap;
 
     std::vector<ColliderSlot> colliders;
@@ -169,7 +212,9 @@ struct PhysicsSystem::Impl final : btOverlapFilterCallback, IWorldListener {
     std::vector<int> freeBodies;
     std::vector<int> queuedColliders;
     std::vector<int> queuedBodies;
-    std::vector<int> movers;         // collider slots with an object of their own
+    std::vector<int> movers;  // collider slots with an object of their own
+    std::vector<GroupSlot> groups;
+    std::vector<int> freeGroups;
     std::vector<int> dynamicBodies;  // body slots in the world as dynamic bodies
 
     ContactTracker tracker;

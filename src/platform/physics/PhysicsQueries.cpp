@@ -34,7 +34,8 @@ float SurfaceDistance(const btCollisionShape& shape, const btTransform& pose, co
             }
             return std::max(0.0F, (local - q).length() - c.getRadius());
         }
-        default: return std::numeric_limits<float>::max();
+        default:
+            return std::numeric_limits<float>::max();
     }
 }
 
@@ -69,11 +70,11 @@ void ForEachNear(PhysicsSystem::Impl& impl, Vector3 center, float radius, LayerM
             if (s.filter.trigger && triggers == TriggerQuery::Ignore) return;
             visit(*s.collider, SurfaceDistance(shape, pose, c));
         };
-        if (o->getUserIndex2() == kObjectIsBody) {
-            const BodySlot& b = impl.bodies[static_cast<std::size_t>(o->getUserIndex())];
-            for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
-                consider(b.solids[static_cast<std::size_t>(i)], *b.compound->getChildShape(i),
-                         o->getWorldTransform() * b.compound->getChildTransform(i));
+        if (o->getUserIndex2() != kObjectIsCollider) {
+            const auto& compound = static_cast<const btCompoundShape&>(*o->getCollisionShape());
+            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                consider(impl.ColliderSlotOf(*o, i), *compound.getChildShape(i),
+                         o->getWorldTransform() * compound.getChildTransform(i));
             }
         } else {
             consider(o->getUserIndex(), *o->getCollisionShape(), o->getWorldTransform());

@@ -64,7 +64,8 @@ bool PhysicsSettings::Collides(int a, int b) const {
 }
 
 void PhysicsSettings::SetCollides(int a, int b, bool collide) {
-    if (!ValidLayer(a) || !ValidLayer(b)) throw ArgumentError("layer out of range: " + std::to_string(a) + ", " + std::to_string(b));
+    if (!ValidLayer(a) || !ValidLayer(b))
+        throw ArgumentError("layer out of range: " + std::to_string(a) + ", " + std::to_string(b));
     const auto bitA = 1U << static_cast<unsigned>(a);
     const auto bitB = 1U << static_cast<unsigned>(b);
     auto& ma = _masks[static_cast<std::size_t>(a)];

@@ -21,7 +21,9 @@ struct LayerMask {
     static constexpr LayerMask All() { return {0xFFFFFFFFU}; }
     static constexpr LayerMask None() { return {0U}; }
     static constexpr LayerMask Only(int layer) { return {1U << static_cast<unsigned>(layer)}; }
-    [[nodiscard]] constexpr bool Contains(int layer) const { return ((Bits >> static_cast<unsigned>(layer)) & 1U) != 0; }
+    [[nodiscard]] constexpr bool Contains(int layer) const {
+        return ((Bits >> static_cast<unsigned>(layer)) & 1U) != 0;
+    }
     constexpr bool operator==(const LayerMask&) const = default;
 };
 

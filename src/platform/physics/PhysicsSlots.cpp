@@ -44,7 +44,7 @@ int PhysicsSystem::Impl::NewBodySlot(Rigidbody& b) {
     }
     BodySlot& s = bodies[static_cast<std::size_t>(slot)];
     s.body = &b;
-    s.force = s.impulse = s.velocity = s.angularVelocity = btVector3(0, 0, 0);
+    s.force = s.impulse = s.velocity = s.angularVelocity = s.carriedLinear = s.carriedAngular = btVector3(0, 0, 0);
     s.pendingForce = s.pendingVelocity = s.pendingAngular = false;
     return slot;
 }
@@ -103,17 +103,27 @@ Collider* PhysicsSystem::Impl::Resolve(std::uint32_t id) const {
 
 const FilterInfo& PhysicsSystem::Impl::FilterOf(const btCollisionObject& o) const {
     const auto slot = static_cast<std::size_t>(o.getUserIndex());
-    return o.getUserIndex2() == kObjectIsBody ? bodies[slot].filter : colliders[slot].filter;
+    switch (o.getUserIndex2()) {
+        case kObjectIsBody:
+            return bodies[slot].filter;
+        case kObjectIsGroup:
+            return groups[slot].filter;
+        default:
+            return colliders[slot].filter;
+    }
 }
 
 int PhysicsSystem::Impl::ColliderSlotOf(const btCollisionObject& o, int childIndex) const {
-    if (o.getUserIndex2() != kObjectIsBody) return o.getUserIndex();
-    const BodySlot& b = bodies[static_cast<std::size_t>(o.getUserIndex())];
-    if (b.solids.empty()) return -1;
-    const auto child = childIndex >= 0 && static_cast<std::size_t>(childIndex) < b.solids.size()
+    const int kind = o.getUserIndex2();
+    if (kind == kObjectIsCollider) return o.getUserIndex();
+    const std::vector<int>& children = kind == kObjectIsBody
+                                           ? bodies[static_cast<std::size_t>(o.getUserIndex())].solids
+                                           : groups[static_cast<std::size_t>(o.getUserIndex())].members;
+    if (children.empty()) return -1;
+    const auto child = childIndex >= 0 && static_cast<std::size_t>(childIndex) < children.size()
                            ? static_cast<std::size_t>(childIndex)
                            : 0U;
-    return b.solids[child];
+    return children[child];
 }
 
 void PhysicsSystem::Impl::OnComponentAdded(Component& c) {
@@ -149,4 +159,3 @@ void PhysicsSystem::Impl::OnLayerChanged(GameObject& o) {
 }
 
 }  // namespace Engine
-

@@ -2,7 +2,6 @@
 // found are turned into notifications.
 
 #include <limits>
-#include <cstdlib>
 
 #include "platform/physics/PhysicsImpl.h"
 #include "platform/scene/GameObject.h"
@@ -18,8 +17,8 @@ constexpr float kTouchDistance = 0.005F;
 void PhysicsSystem::Impl::Step(float dt) {
     ApplyChanges();
     SyncMovers();
+    SyncGroups();
     SyncDynamicBodies();
-    ApplyPendingForces();
     stepping = true;
     dynamics.stepSimulation(dt, 0, dt);
     stepping = false;
@@ -54,9 +53,11 @@ void PhysicsSystem::Impl::SyncDynamicBodies() {
         BodySlot& b = bodies[static_cast<std::size_t>(slot)];
         const Transform& t = b.body->transform();
         const bool moved = t.Version() != b.writtenVersion;
-        if (b.frozen && (moved || b.thawNext || b.pendingForce || b.pendingVelocity || b.pendingAngular)) Thaw(b);
+        const bool pending = b.pendingForce || b.pendingVelocity || b.pendingAngular;
+        if (b.frozen && (moved || b.thawNext || pending)) Thaw(b);
         if (b.freezeNext && !b.frozen && !b.rb->isActive()) Freeze(b);
         b.freezeNext = false;
+        if (b.frozen) continue;
         if (moved) {
             // Moved by hand: teleport, keeping the velocity.
             const btTransform pose = ObjectPose(b.body->gameObject());
@@ -66,31 +67,22 @@ void PhysicsSystem::Impl::SyncDynamicBodies() {
             b.writtenVersion = t.Version();
         }
         b.wasActive = b.rb->isActive();
+        if (pending) ApplyPending(b);
+        b.approach = b.rb->getLinearVelocity();
     }
 }
 
-void PhysicsSystem::Impl::ApplyPendingForces() {
-    for (int slot : dynamicBodies) {
-        BodySlot& b = bodies[static_cast<std::size_t>(slot)];
-        if (b.pendingVelocity) b.rb->setLinearVelocity(b.velocity);
-        if (b.pendingAngular) b.rb->setAngularVelocity(b.angularVelocity);
-        if (b.pendingForce) {
-            b.rb->applyCentralForce(b.force);
-            b.rb->applyCentralImpulse(b.impulse);
-        }
-        if (b.pendingForce || b.pendingVelocity || b.pendingAngular) {
-            b.rb->activate(true);
-            b.wasActive = true;
-        }
-        b.approach = b.rb->getLinearVelocity();
+void PhysicsSystem::Impl::ApplyPending(BodySlot& b) {
+    if (b.pendingVelocity) b.rb->setLinearVelocity(b.velocity);
+    if (b.pendingAngular) b.rb->setAngularVelocity(b.angularVelocity);
+    if (b.pendingForce) {
+        b.rb->applyCentralForce(b.force);
+        b.rb->applyCentralImpulse(b.impulse);
     }
-    // Pending values of bodies that are not dynamic (yet) are dropped, as forces on
-    // kinematic bodies are; a body switched to dynamic this frame got its share above.
-    for (BodySlot& b : bodies) {
-        if (!b.pendingForce && !b.pendingVelocity && !b.pendingAngular) continue;
-        b.force = b.impulse = btVector3(0, 0, 0);
-        b.pendingForce = b.pendingVelocity = b.pendingAngular = false;
-    }
+    b.rb->activate(true);
+    b.wasActive = true;
+    b.force = b.impulse = btVector3(0, 0, 0);
+    b.pendingForce = b.pendingVelocity = b.pendingAngular = false;
 }
 
 void PhysicsSystem::Impl::WriteBackDynamicBodies() {
@@ -167,8 +159,7 @@ bool PhysicsSystem::Impl::Moving(int colliderSlot) const {
     const ColliderSlot& s = colliders[static_cast<std::size_t>(colliderSlot)];
     const btRigidBody* rb = nullptr;
     if (s.childIndex < 0) {
-        if (s.filter.motion == Motion::Static) return false;
-        if (std::getenv("NOKINTHAW")) return false;
+        if (s.filter.motion == Motion::Static || !s.object) return false;
         rb = btRigidBody::upcast(s.object.get());
         if (rb == nullptr) return true;  // a moved static collider: no velocity to go by
     } else {
@@ -176,7 +167,8 @@ bool PhysicsSystem::Impl::Moving(int colliderSlot) const {
         if (b.frozen || !b.rb->isActive()) return false;
         rb = b.rb.get();
     }
-    return rb->getLinearVelocity().length2() > kMoving * kMoving || rb->getAngularVelocity().length2() > kMoving * kMoving;
+    return rb->getLinearVelocity().length2() > kMoving * kMoving ||
+           rb->getAngularVelocity().length2() > kMoving * kMoving;
 }
 
 void PhysicsSystem::Impl::ThawIfTouched(int a, int b) {

@@ -1,5 +1,4 @@
 #include "platform/physics/PhysicsSystem.h"
-#include <cstdlib>
 
 #include "platform/physics/PhysicsImpl.h"
 #include "platform/scene/GameObject.h"
@@ -25,8 +24,8 @@ btTransform ColliderPose(const Collider& c) {
 PhysicsSystem::Impl::Impl(World& w, PhysicsSettings s) : world(w), settings(std::move(s)) {
     // New pairs are found once per step by the broadphase's own pass, not on every move.
     broadphase.m_deferedcollide = true;
-    // Resting bodies go to sleep (and are frozen) after a second rather than two.
-    gDeactivationTime = std::getenv("DEACT") ? std::atof(std::getenv("DEACT")) : 1.0F;
+    // Resting bodies go to sleep (and are frozen) after half a second rather than two.
+    gDeactivationTime = 0.5F;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
     dynamics.setForceUpdateAllAabbs(false);
     triggerOverlap.Install(dispatcher, configuration);
@@ -45,6 +44,9 @@ PhysicsSystem::Impl::~Impl() {
             c.collider->_slot = -1;
         }
     }
+    for (GroupSlot& g : groups) {
+        if (g.object) dynamics.removeCollisionObject(g.object.get());
+    }
     for (BodySlot& b : bodies) {
         RemoveBodyFromWorld(b);
         if (b.body != nullptr) {
@@ -60,6 +62,10 @@ bool PhysicsSystem::Impl::needBroadphaseCollision(btBroadphaseProxy* p0, btBroad
     if (a.never || b.never) return false;
     if (a.body >= 0 && a.body == b.body) return false;
     if (!settings.Collides(a.layer, b.layer)) return false;
+    if (a.frozen || b.frozen) {
+        const FilterInfo& other = a.frozen ? b : a;
+        return !other.frozen && other.motion != Motion::Static;
+    }
     if (a.trigger || b.trigger) return a.motion != Motion::Static || b.motion != Motion::Static;
     return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
 }
@@ -131,10 +137,18 @@ void PhysicsSystem::AddForce(int slot, Vector3 force, ForceMode mode) {
     BodySlot& b = _impl->bodies[static_cast<std::size_t>(slot)];
     const float mass = b.body->Mass();
     switch (mode) {
-        case ForceMode::Force: b.force += ToBt(force); break;
-        case ForceMode::Acceleration: b.force += ToBt(force * mass); break;
-        case ForceMode::Impulse: b.impulse += ToBt(force); break;
-        case ForceMode::VelocityChange: b.impulse += ToBt(force * mass); break;
+        case ForceMode::Force:
+            b.force += ToBt(force);
+            break;
+        case ForceMode::Acceleration:
+            b.force += ToBt(force * mass);
+            break;
+        case ForceMode::Impulse:
+            b.impulse += ToBt(force);
+            break;
+        case ForceMode::VelocityChange:
+            b.impulse += ToBt(force * mass);
+            break;
     }
     b.pendingForce = true;
 }

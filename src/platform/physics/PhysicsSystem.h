@@ -52,7 +52,7 @@ public:
                       float* distance = nullptr);
 
     struct Stats {
-        int Objects = 0;        // collision objects in the world
+        int Objects = 0;  // collision objects in the world
         int DynamicBodies = 0;
         int AwakeBodies = 0;    // dynamic bodies that are not asleep
         int TrackedPairs = 0;   // overlapping or touching pairs after the last step

@@ -48,8 +48,8 @@ Prim Describe(const btCollisionObjectWrapper& w) {
 }
 
 // Closest points of two segments (Ericson, Real-Time Collision Detection, 5.1.9).
-void ClosestSegments(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2,
-                     btVector3& c1, btVector3& c2) {
+void ClosestSegments(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2, btVector3& c1,
+                     btVector3& c2) {
     const btVector3 d1 = q1 - p1;
     const btVector3 d2 = q2 - p2;
     const btVector3 r = p1 - p2;
@@ -90,7 +90,8 @@ void ClosestSegments(const btVector3& p1, const btVector3& q1, const btVector3& 
 // Point of the box nearest to `p` (p itself when inside).
 btVector3 ClosestInBox(const Prim& box, const btVector3& p) {
     const btVector3 local = (p - box.centre) * box.basis;  // into box axes
-    const btVector3 q(std::clamp(local.x(), -box.half.x(), box.half.x()), std::clamp(local.y(), -box.half.y(), box.half.y()),
+    const btVector3 q(std::clamp(local.x(), -box.half.x(), box.half.x()),
+                      std::clamp(local.y(), -box.half.y(), box.half.y()),
                       std::clamp(local.z(), -box.half.z(), box.half.z()));
     return box.centre + box.basis * q;
 }

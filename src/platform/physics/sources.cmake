@@ -5,6 +5,7 @@ target_sources(tamberlok_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ContactTracker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InstallPhysics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PhysicsBuild.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PhysicsGroups.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PhysicsQueries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PhysicsSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PhysicsSlots.cpp

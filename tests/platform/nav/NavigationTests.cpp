@@ -63,6 +63,40 @@ TEST_F(NavTest, ARebuiltMeshRoutesAroundANewObstacle) {
     EXPECT_LT(Vector3::Distance(agent.transform().Position(), {0, 0, 10}), 0.3F);
 }
 
+TEST_F(NavTest, ALongWindingWalkArrivesAndAFollowedTargetIsReached) {
+    // Six walls with their gaps at alternate ends: a path of a dozen turns.
+    Ground(0, 0, 20, 60);
+    for (int i = 0; i < 6; ++i) {
+        const float gapSide = i % 2 == 0 ? 1.0F : -1.0F;
+        Obstacle({-gapSide * 2.0F, 0, -20.0F + 8.0F * static_cast<float>(i)}, {16, 2, 1});
+    }
+    ASSERT_TRUE(Build());
+    auto& agent = Agent({0, 0, -26});
+    rt.Frames(1);
+    agent.SetDestination({0, 0, 26});
+    int frames = 0;
+    while (Vector3::Distance(agent.transform().Position(), {0, 0, 26}) > 0.3F && frames < 60 * 90) {
+        rt.Frames(1);
+        ++frames;
+        const Vector3 p = agent.transform().Position();
+        for (int i = 0; i < 6; ++i) {
+            const float wallZ = -20.0F + 8.0F * static_cast<float>(i);
+            const float gapSide = i % 2 == 0 ? 1.0F : -1.0F;
+            const bool inWall = std::fabs(p.z - wallZ) < 0.5F && (p.x - (-gapSide * 2.0F)) * (p.x - (-gapSide * 2.0F)) < 64.0F;
+            ASSERT_FALSE(inWall) << "inside wall " << i << " at " << p.x << ", " << p.z;
+        }
+    }
+    EXPECT_LT(frames, 60 * 90) << "arrived";
+    // A destination that keeps moving a little (a chase) is followed to its end.
+    Vector3 goal{0, 0, 26};
+    for (int f = 0; f < 60 * 8; ++f) {
+        if (f < 60 * 4) goal = goal + Vector3{0.02F, 0, -0.02F};
+        agent.SetDestination(goal);
+        rt.Frames(1);
+    }
+    EXPECT_LT(Vector3::Distance(agent.transform().Position(), goal), 0.3F);
+}
+
 TEST_F(NavTest, FortyFiveAgentsCrossingPathsKeepApart) {
     Ground(0, 0, 30, 30);
     ASSERT_TRUE(Build());
@@ -81,8 +115,8 @@ TEST_F(NavTest, FortyFiveAgentsCrossingPathsKeepApart) {
         rt.Frames(1);
         for (std::size_t i = 0; i < agents.size(); ++i) {
             for (std::size_t j = i + 1; j < agents.size(); ++j) {
-                closest = std::min(closest, Vector3::Distance(agents[i]->transform().Position(),
-                                                              agents[j]->transform().Position()));
+                closest = std::min(
+                    closest, Vector3::Distance(agents[i]->transform().Position(), agents[j]->transform().Position()));
             }
         }
     }
@@ -191,7 +225,8 @@ TEST_F(NavTest, WalkingAgentsAllocateNothingFrameToFrame) {
     for (int i = 0; i < 20; ++i) agents.push_back(&Agent({-12.0F + static_cast<float>(i), 0, -12}, 1.5F));
     rt.Frames(1);
     auto steer = [&] {
-        for (std::size_t i = 0; i < agents.size(); ++i) agents[i]->SetDestination({12.0F - static_cast<float>(i), 0, 12});
+        for (std::size_t i = 0; i < agents.size(); ++i)
+            agents[i]->SetDestination({12.0F - static_cast<float>(i), 0, 12});
         nav.Update(1.0F / 60.0F);
     };
     for (int f = 0; f < 60; ++f) steer();

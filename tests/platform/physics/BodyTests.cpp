@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -35,7 +36,7 @@ TEST_F(BodyTest, ACollisionReportsWhereAndHowFastTheBodiesMet) {
     EXPECT_EQ(&c.OtherObject(), World().Find("Ground"));
     EXPECT_GT(c.Normal.y, 0.99F) << "the ground pushes the box up";
     EXPECT_LT(c.RelativeVelocity.y, -4.0F) << "the box was falling at about 5.7 m/s";
-    EXPECT_NEAR(c.Point.y, 0.0F, 0.05F);
+    EXPECT_NEAR(c.Point.y, 0.0F, 0.1F) << "at the ground, give or take a step's sinking";
     EXPECT_LT(ground->lastCollision.Normal.y, -0.99F) << "each side sees the normal toward itself";
     EXPECT_GT(ground->lastCollision.RelativeVelocity.y, 4.0F);
 }
@@ -115,6 +116,26 @@ TEST_F(BodyTest, MovingADynamicBodysObjectTeleportsIt) {
     EXPECT_GT(o.Transform().Position().y, 14.9F);
     rt.Frames(240);
     EXPECT_NEAR(o.Transform().Position().y, 0.5F, 0.02F) << "falls again from its new place";
+}
+
+TEST_F(BodyTest, ABodyAtRestStillCarriesWhatLandsOnItAndWakesWhenHit) {
+    Ground();
+    GameObject& below = DynamicBox("Below", {0, 0.25F, 0}, {1, 0.5F, 1});
+    auto* rb = below.GetComponent<Engine::Rigidbody>();
+    rt.Frames(120);
+    ASSERT_TRUE(rb->IsSleeping());
+    GameObject& above = DynamicBox("Above", {0.3F, 3, 0}, {0.5F, 0.5F, 0.5F});
+    float lowest = 10.0F;
+    for (int i = 0; i < 60; ++i) {
+        rt.Frames(1);
+        lowest = std::min(lowest, above.Transform().Position().y);
+    }
+    EXPECT_GT(lowest, 0.75F - 0.12F) << "no deeper than one step of its fall (6.6 m/s) into the resting body";
+    EXPECT_FALSE(rb->IsSleeping()) << "hit by a falling body";
+    rt.Frames(200);
+    EXPECT_NEAR(above.Transform().Position().y, 0.5F + 0.25F, 0.03F) << "resting on top";
+    EXPECT_NEAR(below.Transform().Position().y, 0.25F, 0.02F);
+    EXPECT_EQ(Heard(notes, "Above", "Below").substr(0, 3), "hit");
 }
 
 TEST_F(BodyTest, AKinematicBodyPushesADynamicOne) {

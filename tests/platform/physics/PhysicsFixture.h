@@ -40,7 +40,9 @@ public:
     Engine::Collision lastCollision;
 
 private:
-    void Add(const char* kind, Engine::Collider& o) { _notes->push_back({gameObject().Name(), kind, o.gameObject().Name()}); }
+    void Add(const char* kind, Engine::Collider& o) {
+        _notes->push_back({gameObject().Name(), kind, o.gameObject().Name()});
+    }
     std::vector<Note>* _notes;
 };
 

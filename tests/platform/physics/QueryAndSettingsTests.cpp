@@ -27,12 +27,14 @@ TEST_F(QueryTest, OverlapSphereFindsCollidersOnTheGivenLayersWithinReach) {
     EXPECT_EQ(&found[0]->gameObject(), World().Find("Lying"));
     EXPECT_EQ(physics.OverlapSphere({0, 0, 0}, 1.8F, found, Engine::LayerMask::Only(0)), 0);
     EXPECT_EQ(physics.OverlapSphere({-2, 0, 0}, 0.6F, found), 1);
-    EXPECT_EQ(physics.OverlapSphere({-2, 0, 0}, 0.6F, found, Engine::LayerMask::All(), Engine::TriggerQuery::Ignore), 0);
+    EXPECT_EQ(physics.OverlapSphere({-2, 0, 0}, 0.6F, found, Engine::LayerMask::All(), Engine::TriggerQuery::Ignore),
+              0);
 }
 
 TEST_F(QueryTest, NearestReturnsTheClosestSurfaceAndItsDistance) {
     float d = 0.0F;
-    Engine::Collider* near = physics.Nearest({0, 1, 0}, 10.0F, Engine::LayerMask::All(), Engine::TriggerQuery::Ignore, &d);
+    Engine::Collider* near =
+        physics.Nearest({0, 1, 0}, 10.0F, Engine::LayerMask::All(), Engine::TriggerQuery::Ignore, &d);
     ASSERT_NE(near, nullptr);
     EXPECT_EQ(&near->gameObject(), World().Find("Lying"));
     EXPECT_NEAR(d, std::sqrt(1.75F * 1.75F + 0.9F * 0.9F), 0.01F);
@@ -50,7 +52,8 @@ TEST_F(QueryTest, RaycastHitsTheFirstSolidSurface) {
     EXPECT_NEAR(hit.Normal.z, -1.0F, 1e-3F);
     EXPECT_FALSE(physics.Raycast({0, 1, 0}, {0, 0, 1}, 4.0F, hit)) << "out of reach";
     EXPECT_FALSE(physics.Raycast({0, 0, 0}, {-1, 0, 0}, 10.0F, hit)) << "triggers are ignored unless asked for";
-    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {-1, 0, 0}, 10.0F, hit, Engine::LayerMask::All(), Engine::TriggerQuery::Collide));
+    ASSERT_TRUE(
+        physics.Raycast({0, 0, 0}, {-1, 0, 0}, 10.0F, hit, Engine::LayerMask::All(), Engine::TriggerQuery::Collide));
     EXPECT_NEAR(hit.Distance, 2.5F, 0.01F);
     EXPECT_FALSE(physics.Raycast({0, 1, 0}, {0, 0, 1}, 20.0F, hit, Engine::LayerMask::Only(15)));
 }

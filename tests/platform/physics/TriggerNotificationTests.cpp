@@ -31,35 +31,53 @@ TEST_P(TriggerPairTest, ReportsEnterThenStaysThenExitToBothSides) {
     EXPECT_EQ(Count(notes, a.Name(), "stay"), Count(notes, b.Name(), "stay"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GamePairs, TriggerPairTest,
-    ::testing::Values(
-        PairCase{"KnifeAgainstKnife", [](PhysicsFixture& f) -> GameObject& { return f.Knife("A", {-2, 0.6F, 0}); },
-                 [](PhysicsFixture& f) -> GameObject& { return f.Knife("B", {0, 0.6F, 0}); }, {3, 0, 0}},
-        PairCase{"KnifeAgainstBody", [](PhysicsFixture& f) -> GameObject& { return f.Knife("A", {-2, 0.6F, 0}); },
-                 [](PhysicsFixture& f) -> GameObject& { return f.Character("B", {0, 0, 0}); }, {3, 0, 0}},
-        PairCase{"KnifeAgainstObstacle",
-                 [](PhysicsFixture& f) -> GameObject& { return f.Knife("A", {-2, 0.6F, 0}); },
-                 [](PhysicsFixture& f) -> GameObject& { return f.StaticBox("B", {0, 0.5F, 0}, {1, 1, 1}); }, {3, 0, 0}},
-        PairCase{"PickupSphereAgainstLyingKnife",
-                 [](PhysicsFixture& f) -> GameObject& {
-                     GameObject& o = f.Object("A", {-2, 0, 0});
-                     f.Body(o, true, false);
-                     f.Sphere(o, 0.5F, true);
-                     f.Listen(o);
-                     return o;
-                 },
-                 [](PhysicsFixture& f) -> GameObject& {
-                     return f.DynamicBox("B", {0, 0.05F, 0}, {0.5F, 0.02F, 0.1F}, false);
-                 },
-                 {3, 0, 0}},
-        PairCase{"FallingKnifeIntoRiver",
-                 [](PhysicsFixture& f) -> GameObject& {
-                     return f.DynamicBox("A", {0, 3, 0}, {0.5F, 0.02F, 0.1F});
-                 },
-                 [](PhysicsFixture& f) -> GameObject& { return f.StaticBox("B", {0, 0, 0}, {4, 1, 4}, true); },
-                 {0, 0, 0}}),
-    [](const ::testing::TestParamInfo<PairCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(GamePairs, TriggerPairTest,
+                         ::testing::Values(PairCase{"KnifeAgainstKnife",
+                                                    [](PhysicsFixture& f) -> GameObject& {
+                                                        return f.Knife("A", {-2, 0.6F, 0});
+                                                    },
+                                                    [](PhysicsFixture& f) -> GameObject& {
+                                                        return f.Knife("B", {0, 0.6F, 0});
+                                                    },
+                                                    {3, 0, 0}},
+                                           PairCase{"KnifeAgainstBody",
+                                                    [](PhysicsFixture& f) -> GameObject& {
+                                                        return f.Knife("A", {-2, 0.6F, 0});
+                                                    },
+                                                    [](PhysicsFixture& f) -> GameObject& {
+                                                        return f.Character("B", {0, 0, 0});
+                                                    },
+                                                    {3, 0, 0}},
+                                           PairCase{"KnifeAgainstObstacle",
+                                                    [](PhysicsFixture& f) -> GameObject& {
+                                                        return f.Knife("A", {-2, 0.6F, 0});
+                                                    },
+                                                    [](PhysicsFixture& f) -> GameObject& {
+                                                        return f.StaticBox("B", {0, 0.5F, 0}, {1, 1, 1});
+                                                    },
+                                                    {3, 0, 0}},
+                                           PairCase{
+                                               "PickupSphereAgainstLyingKnife",
+                                               [](PhysicsFixture& f) -> GameObject& {
+                                                   GameObject& o = f.Object("A", {-2, 0, 0});
+                                                   f.Body(o, true, false);
+                                                   f.Sphere(o, 0.5F, true);
+                                                   f.Listen(o);
+                                                   return o;
+                                               },
+                                               [](PhysicsFixture& f) -> GameObject& {
+                                                   return f.DynamicBox("B", {0, 0.05F, 0}, {0.5F, 0.02F, 0.1F}, false);
+                                               },
+                                               {3, 0, 0}},
+                                           PairCase{"FallingKnifeIntoRiver",
+                                                    [](PhysicsFixture& f) -> GameObject& {
+                                                        return f.DynamicBox("A", {0, 3, 0}, {0.5F, 0.02F, 0.1F});
+                                                    },
+                                                    [](PhysicsFixture& f) -> GameObject& {
+                                                        return f.StaticBox("B", {0, 0, 0}, {4, 1, 4}, true);
+                                                    },
+                                                    {0, 0, 0}}),
+                         [](const ::testing::TestParamInfo<PairCase>& p) { return std::string(p.param.name); });
 
 using TriggerTest = PhysicsFixture;
 
@@ -96,11 +114,14 @@ TEST_F(TriggerTest, StreamsOfAColliderCarryTheOtherCollider) {
     auto* blade = b.Transform().GetChild(0)->Owner().GetComponent<Engine::BoxCollider>();
     std::vector<std::string> seen;
     Engine::CompositeDisposable subs;
-    subs.Add(blade->TriggerEnters().Subscribe([&](Engine::Collider* o) { seen.push_back("enter " + o->gameObject().Name()); }));
-    subs.Add(blade->TriggerExits().Subscribe([&](Engine::Collider* o) { seen.push_back("exit " + o->gameObject().Name()); }));
+    subs.Add(blade->TriggerEnters().Subscribe(
+        [&](Engine::Collider* o) { seen.push_back("enter " + o->gameObject().Name()); }));
+    subs.Add(blade->TriggerExits().Subscribe(
+        [&](Engine::Collider* o) { seen.push_back("exit " + o->gameObject().Name()); }));
     int stays = 0;
-    subs.Add(blade->TriggerStays().Where([](Engine::Collider* o) { return o->gameObject().Name() == "A"; }).Subscribe(
-        [&](Engine::Collider*) { ++stays; }));
+    subs.Add(blade->TriggerStays()
+                 .Where([](Engine::Collider* o) { return o->gameObject().Name() == "A"; })
+                 .Subscribe([&](Engine::Collider*) { ++stays; }));
     Walk(a, {3, 0, 0}, 60);
     EXPECT_EQ(seen, (std::vector<std::string>{"enter A", "exit A"}));
     EXPECT_GT(stays, 0);
@@ -216,6 +237,68 @@ TEST_F(TriggerTest, LayersThatTheMatrixSeparatesNeverMeetUntilOneChangesLayer) {
     b.SetLayer(5);
     local.Frames(2);
     EXPECT_EQ(Heard(heard, "A", "B"), "enter stay");
+}
+
+}  // namespace
+
+namespace {
+
+// Rings of knives as the game builds them: knives are kinematic bodies under a container
+// that follows its owner. They move as one group, so a ring's own knives never meet.
+struct RingTest : PhysicsFixture {
+    GameObject& Ring(const std::string& name, Vector3 centre, int knives, float radius) {
+        GameObject& owner = Object(name, centre);
+        GameObject& container = Object(name + "Knives", centre, &owner);
+        for (int i = 0; i < knives; ++i) {
+            const float a = 6.2831853F * static_cast<float>(i) / static_cast<float>(knives);
+            GameObject& knife = Object(name + std::to_string(i),
+                                       centre + Vector3{radius * std::sin(a), 0.6F, radius * std::cos(a)}, &container);
+            Body(knife, true, false);
+            GameObject& blade = Object(knife.Name(), knife.Transform().Position(), &knife);
+            Box(blade, {0.3F, 0.05F, 0.3F}, true);
+            Listen(knife);
+        }
+        return owner;
+    }
+    int Entered(const std::string& prefix, const std::string& other) {
+        int n = 0;
+        for (const Note& note : notes) {
+            n += note.kind == "enter" && note.self.rfind(prefix, 0) == 0 && note.other.rfind(other, 0) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+TEST_F(RingTest, KnivesOfOneRingMeetOthersButNeverEachOther) {
+    GameObject& a = Ring("A", {-3, 0, 0}, 8, 0.3F);  // tight: neighbours overlap
+    Ring("B", {3, 0, 0}, 4, 0.6F);
+    StaticBox("Wall", {0, 0.5F, 6}, {1, 1, 1});
+    rt.Frames(3);
+    EXPECT_EQ(Entered("A", "A"), 0) << "one ring's knives do not meet each other";
+    Walk(a, {3, 0, 0}, 120);  // A's ring sweeps through B's
+    EXPECT_GT(Entered("A", "B"), 0);
+    EXPECT_EQ(Entered("A", "B"), Entered("B", "A")) << "each meeting reaches both knives";
+    EXPECT_EQ(Entered("A", "A"), 0);
+    // The group follows the owner: moving it away ends every overlap.
+    a.Transform().SetPosition({0, 0, 6});
+    rt.Frames(2);
+    EXPECT_GT(Entered("A", "Wall"), 0);
+    int exits = 0;
+    for (const Note& n : notes) exits += n.kind == "exit" && n.self.rfind("B", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(exits, Entered("B", "A"));
+}
+
+TEST_F(RingTest, AKnifeKnockedOutOfTheRingMeetsItsOldRing) {
+    GameObject& a = Ring("A", {0, 0, 0}, 6, 0.3F);
+    rt.Frames(2);
+    GameObject& knife = a.Transform().GetChild(0)->GetChild(0)->Owner();
+    knife.Transform().SetParent(nullptr);
+    knife.Transform().GetChild(0)->Owner().GetComponent<Engine::BoxCollider>()->SetTrigger(false);
+    auto* rb = knife.GetComponent<Engine::Rigidbody>();
+    rb->SetKinematic(false);
+    rb->SetUseGravity(false);
+    rt.Frames(2);
+    EXPECT_GT(Entered("A", knife.Name()), 0) << "out of the group, it is a body like any other";
 }
 
 }  // namespace
