@@ -35,13 +35,13 @@ void main() {
         float metallic = vParams.x;
         float gloss = vParams.y;
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), exp2(gloss * 9.0 + 1.0)) * gloss;
+        float highlight = pow(max(dot(n, h), 0.0), exp2(gloss * 9.0 + 1.0)) * gloss;
         vec3 r = reflect(-v, n);
         vec3 sky = mix(uAmbientGround * 0.6, uSkyTop * 1.25 + vec3(0.15), smoothstep(-0.2, 0.5, r.y));
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
         vec3 diffuseColor = color * (1.0 - metallic * 0.75);
         vec3 specColor = mix(vec3(0.05), color, metallic);
-        color = diffuseColor * (ambient * 0.92 + uLightColor * diffuse * 0.72) + specColor * uLightColor * spec * 1.4 +
+        color = diffuseColor * (ambient * 0.92 + uLightColor * diffuse * 0.72) + specColor * uLightColor * highlight * 1.4 +
                 specColor * sky * metallic * 0.9 + vec3(rim);
         // Over-bright light keeps the hue instead of washing towards white or yellow.
         float peak = max(color.r, max(color.g, color.b));

@@ -60,8 +60,8 @@ constexpr const char* kTree = R"(<root BTCPP_format="4" main_tree_to_execute="Bo
 // Walks `position` toward `goal` at `speed` and succeeds on arrival.
 class MoveTo : public Engine::BtAction {
 public:
-    static std::vector<Engine::PortSpec> Ports() {
-        using P = Engine::PortSpec;
+    static std::vector<Engine::PortDecl> Ports() {
+        using P = Engine::PortDecl;
         return {P::In("goal", Engine::PortType::Vector3), P::In("speed", Engine::PortType::Float),
                 P::Var("position", Engine::PortType::Vector3)};
     }
@@ -92,8 +92,8 @@ private:
 // Chooses a point of the arena from a small generator of its own.
 class Pick : public Engine::BtAction {
 public:
-    static std::vector<Engine::PortSpec> Ports() {
-        using P = Engine::PortSpec;
+    static std::vector<Engine::PortDecl> Ports() {
+        using P = Engine::PortDecl;
         return {P::Var("goal", Engine::PortType::Vector3), P::In("seed", Engine::PortType::Int)};
     }
     void Setup(const Engine::BtPortReader& p, const Engine::BtContext&) override {

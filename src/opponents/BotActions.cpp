@@ -16,7 +16,7 @@
 namespace Opponents {
 
 using Engine::NodeStatus;
-using Engine::PortSpec;
+using Engine::PortDecl;
 using Engine::PortType;
 
 namespace {
@@ -52,26 +52,26 @@ RivalStance JudgeRival(const BotSighting& me, int id, int theirs, bool isPlayer)
     return RivalStance::Ignore;
 }
 
-std::vector<PortSpec> BotSense::Ports() {
-    return {PortSpec::In("every", PortType::Float, "0.4"),
-            PortSpec::In("radius", PortType::Float, "10"),
-            PortSpec::In("mistake", PortType::Float, "0"),
-            PortSpec::In("attackMargin", PortType::Float, "2"),
-            PortSpec::In("fleeMargin", PortType::Float, "2"),
-            PortSpec::In("preyBias", PortType::Float, "1"),
-            PortSpec::In("huntPercent", PortType::Float, "0"),
-            PortSpec::In("attackPlayer", PortType::Bool, "false"),
-            PortSpec::In("safe", PortType::Bool, "false"),
-            PortSpec::In("mostPowerful", PortType::Bool, "false"),
-            PortSpec::In("playerPercent", PortType::Float, "0"),
-            PortSpec::Var("hasThreat", PortType::Bool, false),
-            PortSpec::Var("threat", PortType::Vector3, false),
-            PortSpec::Var("hasVictim", PortType::Bool, false),
-            PortSpec::Var("victim", PortType::Vector3, false),
-            PortSpec::Var("hasLoot", PortType::Bool, false),
-            PortSpec::Var("loot", PortType::Vector3, false),
-            PortSpec::Var("hasBonus", PortType::Bool, false),
-            PortSpec::Var("bonus", PortType::Vector3, false)};
+std::vector<PortDecl> BotSense::Ports() {
+    return {PortDecl::In("every", PortType::Float, "0.4"),
+            PortDecl::In("radius", PortType::Float, "10"),
+            PortDecl::In("mistake", PortType::Float, "0"),
+            PortDecl::In("attackMargin", PortType::Float, "2"),
+            PortDecl::In("fleeMargin", PortType::Float, "2"),
+            PortDecl::In("preyBias", PortType::Float, "1"),
+            PortDecl::In("huntPercent", PortType::Float, "0"),
+            PortDecl::In("attackPlayer", PortType::Bool, "false"),
+            PortDecl::In("safe", PortType::Bool, "false"),
+            PortDecl::In("mostPowerful", PortType::Bool, "false"),
+            PortDecl::In("playerPercent", PortType::Float, "0"),
+            PortDecl::Var("hasThreat", PortType::Bool, false),
+            PortDecl::Var("threat", PortType::Vector3, false),
+            PortDecl::Var("hasVictim", PortType::Bool, false),
+            PortDecl::Var("victim", PortType::Vector3, false),
+            PortDecl::Var("hasLoot", PortType::Bool, false),
+            PortDecl::Var("loot", PortType::Vector3, false),
+            PortDecl::Var("hasBonus", PortType::Bool, false),
+            PortDecl::Var("bonus", PortType::Vector3, false)};
 }
 
 void BotSense::Setup(const Engine::BtPortReader& p, const Engine::BtContext& /*c*/) {
@@ -177,8 +177,8 @@ void BotSense::Look(Engine::BtContext& c) {
     for (Target* t : {&_threat, &_victim, &_loot, &_bonus}) Publish(c, *t);
 }
 
-std::vector<PortSpec> BotMoveTo::Ports() {
-    return {PortSpec::In("target", PortType::Vector3), PortSpec::In("speed", PortType::Float, "1.6")};
+std::vector<PortDecl> BotMoveTo::Ports() {
+    return {PortDecl::In("target", PortType::Vector3), PortDecl::In("speed", PortType::Float, "1.6")};
 }
 
 void BotMoveTo::Setup(const Engine::BtPortReader& p, const Engine::BtContext& /*c*/) {
@@ -192,9 +192,9 @@ NodeStatus BotMoveTo::Tick(Engine::BtContext& c) {
                                                                                 : NodeStatus::Failure;
 }
 
-std::vector<PortSpec> BotFlee::Ports() {
-    return {PortSpec::In("from", PortType::Vector3), PortSpec::In("speed", PortType::Float, "1.6"),
-            PortSpec::In("distance", PortType::Float, "4")};
+std::vector<PortDecl> BotFlee::Ports() {
+    return {PortDecl::In("from", PortType::Vector3), PortDecl::In("speed", PortType::Float, "1.6"),
+            PortDecl::In("distance", PortType::Float, "4")};
 }
 
 void BotFlee::Setup(const Engine::BtPortReader& p, const Engine::BtContext& /*c*/) {
@@ -220,9 +220,9 @@ NodeStatus BotFlee::Tick(Engine::BtContext& c) {
                                                                                            : NodeStatus::Failure;
 }
 
-std::vector<PortSpec> BotWander::Ports() {
-    return {PortSpec::In("center", PortType::Vector3, "0;0;0"), PortSpec::In("speed", PortType::Float, "1.6"),
-            PortSpec::In("radius", PortType::Float, "8")};
+std::vector<PortDecl> BotWander::Ports() {
+    return {PortDecl::In("center", PortType::Vector3, "0;0;0"), PortDecl::In("speed", PortType::Float, "1.6"),
+            PortDecl::In("radius", PortType::Float, "8")};
 }
 
 void BotWander::Setup(const Engine::BtPortReader& p, const Engine::BtContext& /*c*/) {

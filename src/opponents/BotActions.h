@@ -42,7 +42,7 @@ RivalStance JudgeRival(const BotSighting& me, int id, int theirs, bool isPlayer)
 
 class BotSense : public Engine::BtAction {
 public:
-    static std::vector<Engine::PortSpec> Ports();
+    static std::vector<Engine::PortDecl> Ports();
     void Setup(const Engine::BtPortReader& p, const Engine::BtContext& c) override;
     Engine::NodeStatus Tick(Engine::BtContext& c) override;
 
@@ -73,7 +73,7 @@ private:
 // Walks the agent toward a point at a speed; Success at once (Failure without an agent).
 class BotMoveTo : public Engine::BtAction {
 public:
-    static std::vector<Engine::PortSpec> Ports();
+    static std::vector<Engine::PortDecl> Ports();
     void Setup(const Engine::BtPortReader& p, const Engine::BtContext& c) override;
     Engine::NodeStatus Tick(Engine::BtContext& c) override;
 
@@ -86,7 +86,7 @@ private:
 // Runs from a point, swerving to one side so that a wall does not corner the bot.
 class BotFlee : public Engine::BtAction {
 public:
-    static std::vector<Engine::PortSpec> Ports();
+    static std::vector<Engine::PortDecl> Ports();
     void Setup(const Engine::BtPortReader& p, const Engine::BtContext& c) override;
     Engine::NodeStatus Tick(Engine::BtContext& c) override;
 
@@ -101,7 +101,7 @@ private:
 // Strolls between random points around the arena's middle, with pauses.
 class BotWander : public Engine::BtAction {
 public:
-    static std::vector<Engine::PortSpec> Ports();
+    static std::vector<Engine::PortDecl> Ports();
     void Setup(const Engine::BtPortReader& p, const Engine::BtContext& c) override;
     Engine::NodeStatus Tick(Engine::BtContext& c) override;
 

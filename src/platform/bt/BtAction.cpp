@@ -11,8 +11,8 @@ GameObject& BtContext::Owner() const {
 
 const PortValue& BtPortReader::Find(std::string_view name, PortType type, PortKind kind) const {
     for (const BoundPort& p : _ports) {
-        if (p.Spec->Name != name) continue;
-        if (p.Spec->Type != type || p.Spec->Kind != kind) {
+        if (p.Decl->Name != name) continue;
+        if (p.Decl->Type != type || p.Decl->Kind != kind) {
             throw AssertionError(_where + ": " + std::string(_nodeName) + " reads port '" + std::string(name) +
                                  "' as another type than it declared");
         }

@@ -5,7 +5,7 @@
 //
 //   class MoveTo : public Engine::BtAction {
 //   public:
-//       static std::vector<PortSpec> Ports() { return {PortSpec::In("speed", PortType::Float, "1")}; }
+//       static std::vector<PortDecl> Ports() { return {PortDecl::In("speed", PortType::Float, "1")}; }
 //       void Setup(const BtPortReader& p, const BtContext&) override { _speed = p.Float("speed"); }
 //       NodeStatus Start(BtContext& c) override { /* pick a goal */ return Tick(c); }
 //       NodeStatus Tick(BtContext& c) override { /* step at _speed.Get(c.Variables()) */ }
@@ -50,7 +50,7 @@ private:
 
 // One port of a built node: its declaration and its resolved value.
 struct BoundPort {
-    const PortSpec* Spec = nullptr;
+    const PortDecl* Decl = nullptr;
     PortValue Value;
 };
 

@@ -9,9 +9,9 @@ namespace {
 std::vector<BtBuiltin> MakeBuiltins() {
     using K = BtNodeKind;
     using T = PortType;
-    const auto in = [](const char* n, T t) { return PortSpec::In(n, t); };
-    const auto opt = [](const char* n, T t, const char* d) { return PortSpec::In(n, t, d); };
-    const auto var = [](const char* n, T t) { return PortSpec::Var(n, t); };
+    const auto in = [](const char* n, T t) { return PortDecl::In(n, t); };
+    const auto opt = [](const char* n, T t, const char* d) { return PortDecl::In(n, t, d); };
+    const auto var = [](const char* n, T t) { return PortDecl::Var(n, t); };
     return {
         {"Sequence", K::Sequence, 1, -1, {}},
         {"SequenceWithMemory", K::SequenceWithMemory, 1, -1, {}},

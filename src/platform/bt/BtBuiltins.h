@@ -42,7 +42,7 @@ struct BtBuiltin {
     BtNodeKind Kind;
     int MinChildren;
     int MaxChildren;  // -1: any number
-    std::vector<PortSpec> Ports;
+    std::vector<PortDecl> Ports;
 };
 
 // The built-in node called `name`, or null.

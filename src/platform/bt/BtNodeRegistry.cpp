@@ -6,7 +6,7 @@
 namespace Engine {
 namespace {
 
-bool DefaultParses(const PortSpec& p) {
+bool DefaultParses(const PortDecl& p) {
     switch (p.Type) {
         case PortType::Float: {
             float f = 0;
@@ -30,9 +30,9 @@ bool DefaultParses(const PortSpec& p) {
     return false;
 }
 
-void CheckPorts(const std::string& action, const std::vector<PortSpec>& ports) {
+void CheckPorts(const std::string& action, const std::vector<PortDecl>& ports) {
     for (std::size_t i = 0; i < ports.size(); ++i) {
-        const PortSpec& p = ports[i];
+        const PortDecl& p = ports[i];
         const std::string where = "action '" + action + "': port '" + p.Name + "': ";
         if (p.Name.empty() || p.Name == "name" || p.Name == "ID" || p.Name.front() == '_') {
             throw ArgumentError(where + "the name is taken by the tree format");
@@ -61,7 +61,7 @@ private:
 
 }  // namespace
 
-void BtNodeRegistry::Register(std::string name, std::vector<PortSpec> ports, Factory make) {
+void BtNodeRegistry::Register(std::string name, std::vector<PortDecl> ports, Factory make) {
     if (name.empty()) throw ArgumentError("an action needs a name");
     if (IsReservedNodeName(name)) throw ArgumentError("action '" + name + "': the name is a built-in node");
     if (_types.contains(name)) throw ArgumentError("action '" + name + "' is registered twice");

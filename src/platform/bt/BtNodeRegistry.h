@@ -18,14 +18,14 @@ namespace Engine {
 
 struct BtActionType {
     std::string Name;
-    std::vector<PortSpec> Ports;
+    std::vector<PortDecl> Ports;
     std::function<std::unique_ptr<BtAction>()> Make;
 };
 
 namespace detail {
 template <class T>
 concept DeclaresPorts = requires {
-    { T::Ports() } -> std::convertible_to<std::vector<PortSpec>>;
+    { T::Ports() } -> std::convertible_to<std::vector<PortDecl>>;
 };
 }  // namespace detail
 
@@ -37,8 +37,8 @@ public:
     // Throws ArgumentError for a name already taken (by a built-in node too), a port named
     // "name" or "ID" or starting with '_', two ports of one name, a default that does not
     // parse, or a variable port of type int or string.
-    void Register(std::string name, std::vector<PortSpec> ports, Factory make);
-    // Action class T, default-constructed; its ports come from `static std::vector<PortSpec> Ports()`
+    void Register(std::string name, std::vector<PortDecl> ports, Factory make);
+    // Action class T, default-constructed; its ports come from `static std::vector<PortDecl> Ports()`
     // when it declares one.
     template <class T>
     void Register(std::string name);
@@ -59,7 +59,7 @@ private:
 template <class T>
 void BtNodeRegistry::Register(std::string name) {
     static_assert(std::is_base_of_v<BtAction, T>, "an action derives from Engine::BtAction");
-    std::vector<PortSpec> ports;
+    std::vector<PortDecl> ports;
     if constexpr (detail::DeclaresPorts<T>) ports = T::Ports();
     Register(std::move(name), std::move(ports), [] { return std::unique_ptr<BtAction>(std::make_unique<T>()); });
 }

@@ -118,9 +118,9 @@ private:
     void SetSubTreeLiteral(const std::string& id, const std::string& variable, const std::string& port,
                            const std::string& text, int line);
     void CheckChildCount(const BtNode& node, const BtBuiltin* builtin, std::size_t count) const;
-    void BindPorts(const XMLElement& e, const std::vector<PortSpec>& ports, BtNode& node, const Scope& scope,
+    void BindPorts(const XMLElement& e, const std::vector<PortDecl>& ports, BtNode& node, const Scope& scope,
                    bool longForm);
-    PortValue ReadPort(const PortSpec& spec, std::string_view text, const BtNode& node, const Scope& scope);
+    PortValue ReadPort(const PortDecl& decl, std::string_view text, const BtNode& node, const Scope& scope);
     std::int32_t Variable(std::string_view name, VariableType type, int line, const Scope& scope);
     [[nodiscard]] std::string Resolve(const std::string& name, const Scope& scope) const;
     void ReadBuiltinParams(BtNode& node);
@@ -352,7 +352,7 @@ void BtTreeBuilder::CheckChildCount(const BtNode& node, const BtBuiltin* builtin
     Fail(node.Line, node.TypeName + " takes " + wanted + (one ? " child" : " children") + ", not " + std::to_string(n));
 }
 
-void BtTreeBuilder::BindPorts(const XMLElement& e, const std::vector<PortSpec>& ports, BtNode& node, const Scope& scope,
+void BtTreeBuilder::BindPorts(const XMLElement& e, const std::vector<PortDecl>& ports, BtNode& node, const Scope& scope,
                               bool longForm) {
     std::vector<bool> given(ports.size(), false);
     for (const XMLAttribute* a = e.FirstAttribute(); a != nullptr; a = a->Next()) {
@@ -374,30 +374,30 @@ void BtTreeBuilder::BindPorts(const XMLElement& e, const std::vector<PortSpec>& 
     }
     for (std::size_t k = 0; k < ports.size(); ++k) {
         if (given[k]) continue;
-        const PortSpec& p = ports[k];
+        const PortDecl& p = ports[k];
         if (p.Required) Fail(node.Line, node.TypeName + " needs port '" + p.Name + "'");
         node.Ports.push_back({&p, p.Kind == PortKind::Input ? ReadPort(p, p.Default, node, scope) : PortValue{}});
     }
 }
 
-PortValue BtTreeBuilder::ReadPort(const PortSpec& spec, std::string_view text, const BtNode& node, const Scope& scope) {
+PortValue BtTreeBuilder::ReadPort(const PortDecl& decl, std::string_view text, const BtNode& node, const Scope& scope) {
     PortValue v;
-    const std::string where = "port '" + spec.Name + "' of " + node.TypeName;
+    const std::string where = "port '" + decl.Name + "' of " + node.TypeName;
     std::string_view ref = ReferenceName(text);
-    if (spec.Kind == PortKind::Variable) {
+    if (decl.Kind == PortKind::Variable) {
         if (ref.empty()) ref = TrimText(text);
         if (ref.empty() || ref.front() == '{') Fail(node.Line, where + " needs a variable name");
-        v.Slot = Variable(ref, *VariableTypeFor(spec.Type), node.Line, scope);
+        v.Slot = Variable(ref, *VariableTypeFor(decl.Type), node.Line, scope);
         return v;
     }
     if (!ref.empty()) {
-        const auto type = VariableTypeFor(spec.Type);
+        const auto type = VariableTypeFor(decl.Type);
         if (!type) Fail(node.Line, where + " takes literal text, not a variable");
         v.Slot = Variable(ref, *type, node.Line, scope);
         return v;
     }
     bool ok = true;
-    switch (spec.Type) {
+    switch (decl.Type) {
         case PortType::Float:
             ok = ParseLiteral(text, v.F);
             break;
@@ -415,7 +415,7 @@ PortValue BtTreeBuilder::ReadPort(const PortSpec& spec, std::string_view text, c
             break;
     }
     if (!ok)
-        Fail(node.Line, "bad value '" + std::string(text) + "' for " + where + ": expected " + Expected(spec.Type));
+        Fail(node.Line, "bad value '" + std::string(text) + "' for " + where + ": expected " + Expected(decl.Type));
     return v;
 }
 

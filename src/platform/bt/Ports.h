@@ -24,7 +24,7 @@ enum class PortKind : std::uint8_t {
 
 const char* ToString(PortType type);
 
-struct PortSpec {
+struct PortDecl {
     std::string Name;
     PortType Type = PortType::Float;
     PortKind Kind = PortKind::Input;
@@ -32,13 +32,13 @@ struct PortSpec {
     std::string Default;  // literal used when an optional input is left out
 
     // A required input.
-    static PortSpec In(std::string name, PortType type) { return {std::move(name), type, PortKind::Input, true, {}}; }
+    static PortDecl In(std::string name, PortType type) { return {std::move(name), type, PortKind::Input, true, {}}; }
     // An optional input with its default as literal text.
-    static PortSpec In(std::string name, PortType type, std::string defaultText) {
+    static PortDecl In(std::string name, PortType type, std::string defaultText) {
         return {std::move(name), type, PortKind::Input, false, std::move(defaultText)};
     }
     // A variable of type float, bool or Vector3; an optional one left out writes nowhere and reads zero.
-    static PortSpec Var(std::string name, PortType type, bool required = true) {
+    static PortDecl Var(std::string name, PortType type, bool required = true) {
         return {std::move(name), type, PortKind::Variable, required, {}};
     }
 };

@@ -295,7 +295,7 @@ TEST(BtParser, AFileThatCannotBeReadIsNamed) {
 struct RegistrationCase {
     const char* name;
     const char* action;
-    std::vector<Engine::PortSpec> ports;
+    std::vector<Engine::PortDecl> ports;
     const char* message;
 };
 
@@ -315,7 +315,7 @@ TEST_P(BtRegistrationErrors, AreRefusedWithTheReason) {
     }
 }
 
-using P = Engine::PortSpec;
+using P = Engine::PortDecl;
 using T = Engine::PortType;
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,18 +8,18 @@
 namespace {
 
 using Engine::NodeStatus;
-using Engine::PortSpec;
+using Engine::PortDecl;
 using Engine::PortType;
 using Engine::Vector3;
 
 // Reads a port of every type and writes what it read to its variable ports.
 class Probe : public Engine::BtAction {
 public:
-    static std::vector<PortSpec> Ports() {
-        return {PortSpec::In("speed", PortType::Float),          PortSpec::In("count", PortType::Int, "2"),
-                PortSpec::In("loud", PortType::Bool, "false"),   PortSpec::In("goal", PortType::Vector3, "0;0;0"),
-                PortSpec::In("label", PortType::String, "none"), PortSpec::Var("product", PortType::Float, false),
-                PortSpec::Var("heard", PortType::Bool, false),   PortSpec::Var("where", PortType::Vector3, false)};
+    static std::vector<PortDecl> Ports() {
+        return {PortDecl::In("speed", PortType::Float),          PortDecl::In("count", PortType::Int, "2"),
+                PortDecl::In("loud", PortType::Bool, "false"),   PortDecl::In("goal", PortType::Vector3, "0;0;0"),
+                PortDecl::In("label", PortType::String, "none"), PortDecl::Var("product", PortType::Float, false),
+                PortDecl::Var("heard", PortType::Bool, false),   PortDecl::Var("where", PortType::Vector3, false)};
     }
     void Setup(const Engine::BtPortReader& p, const Engine::BtContext&) override {
         _speed = p.Float("speed");
@@ -131,7 +131,7 @@ TEST(BtPorts, MisusesByActionCodeAreAssertionsNamingTheNode) {
                               "m.xml:3: action Misread answered IDLE"};
     for (int mistake = 0; mistake < 4; ++mistake) {
         Engine::BtNodeRegistry registry;
-        registry.Register("Misread", {PortSpec::In("speed", PortType::Float, "1")},
+        registry.Register("Misread", {PortDecl::In("speed", PortType::Float, "1")},
                           [mistake] { return std::make_unique<Misreader>(mistake); });
         auto tree = Engine::BtTreeParser(registry).ParseText(BtTest::TreeFile("<Misread/>"), "m.xml");
         try {

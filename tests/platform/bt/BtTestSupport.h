@@ -30,9 +30,9 @@ private:
 class Leaf : public Engine::BtAction {
 public:
     explicit Leaf(Journal* journal) : _journal(journal) {}
-    static std::vector<Engine::PortSpec> Ports() {
-        return {Engine::PortSpec::In("id", Engine::PortType::String),
-                Engine::PortSpec::In("answers", Engine::PortType::String, "S")};
+    static std::vector<Engine::PortDecl> Ports() {
+        return {Engine::PortDecl::In("id", Engine::PortType::String),
+                Engine::PortDecl::In("answers", Engine::PortType::String, "S")};
     }
     void Setup(const Engine::BtPortReader& ports, const Engine::BtContext&) override {
         _id = ports.String("id");
