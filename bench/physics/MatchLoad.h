@@ -25,7 +25,7 @@ struct LoadShape {
     int RainPerDrop = 6;  // knives per drop
     int RainEveryFrames = 180;
     int MaxRing = 30;
-    Engine::AvoidanceQuality Avoidance = Engine::AvoidanceQuality::Low;
+    Engine::AvoidanceQuality Avoidance = Engine::AvoidanceQuality::Good;
 
     // The nominal match, and ten times it on a map ten times larger.
     static LoadShape Nominal() { return {}; }

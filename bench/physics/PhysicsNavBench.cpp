@@ -44,7 +44,7 @@ struct Options {
     std::string load = "both";
     int frames = 5400;
     unsigned seed = 7;
-    Engine::AvoidanceQuality avoidance = Engine::AvoidanceQuality::Low;
+    Engine::AvoidanceQuality avoidance = Engine::AvoidanceQuality::Good;
     std::string csv;
     bool verbose = false;
     int skip = 0;  // frames run before measuring starts

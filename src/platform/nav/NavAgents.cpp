@@ -13,6 +13,8 @@ namespace {
 
 // Targets that move by less than this keep their path and only slide its end.
 constexpr float kAdjustDistance = 1.0F;
+// Path searches for far destinations per update; more wait for the next one.
+constexpr int kSearchesPerUpdate = 32;
 
 void SetAvoidanceLevels(dtCrowd& crowd) {
     // The four levels Detour's own sample uses: more sample rings and depth cost more.
@@ -157,7 +159,10 @@ bool NavigationSystem::Impl::RequestTarget(int slot) {
     a.target = target;
     a.targetRef = ref;
     a.arrived = false;
-    PlanWaypoints(slot);
+    if (!PlanWaypoints(slot)) {
+        a.requestPending = true;
+        return false;
+    }
     if (a.waypointCount > 0) {
         return crowd->requestMoveTarget(a.crowdIndex, a.waypointRefs[0], &a.waypoints[0].x);
     }
@@ -271,6 +276,7 @@ void NavigationSystem::Impl::SeparateOverlaps() {
 void NavigationSystem::Update(float dt) {
     Impl& m = *_impl;
     if (!m.crowd || dt <= 0.0F) return;
+    m.searchesLeft = kSearchesPerUpdate;
     for (std::size_t i = 0; i < m.active.size(); ++i) m.Steer(m.active[i], dt);
     m.crowd->update(dt, nullptr);
     m.SeparateOverlaps();

@@ -39,7 +39,7 @@ struct AgentSlot {
     // The turns of the path to a far destination; the crowd walks to waypoints[waypoint].
     std::array<Vector3, kMaxWaypoints> waypoints;
     std::array<dtPolyRef, kMaxWaypoints> waypointRefs{};
-    int waypointCount = 0;        // 0: the crowd walks to the target directly
+    int waypointCount = 0;  // 0: the crowd walks to the target directly
     int waypoint = 0;
     bool waypointsShort = false;  // the path turns more often than the list holds
     [[nodiscard]] bool OnLastLeg() const {
@@ -75,8 +75,9 @@ struct NavigationSystem::Impl {
     bool Place(int slot, Vector3 position);
     void Unplace(int slot);
     bool RequestTarget(int slot);
-    // Waypoints (NavWaypoints.cpp).
-    void PlanWaypoints(int slot);
+    // Waypoints (NavWaypoints.cpp). False when this update's share of path searches is
+    // used up: the request waits for the next update.
+    bool PlanWaypoints(int slot);
     void FollowWaypoints(int slot);
     void Steer(int slot, float dt);
     void WriteBack(int slot, float dt);
@@ -103,6 +104,7 @@ struct NavigationSystem::Impl {
     };
     std::vector<Placed> placed;  // the agents on the mesh, kept sorted by x between frames
     bool placedDirty = true;
+    int searchesLeft = 0;  // path searches this update may still make
     int polygons = 0;
     double buildMilliseconds = 0.0;
 };

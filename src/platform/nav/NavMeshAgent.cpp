@@ -1,5 +1,7 @@
 #include "platform/nav/NavMeshAgent.h"
 
+#include <string>
+
 #include "platform/nav/NavigationSystem.h"
 #include "platform/scene/GameObject.h"
 
@@ -25,8 +27,11 @@ void NavMeshAgent::Def::Read(const FieldReader& r) {
     r.Read("radius", Radius);
     r.Read("height", Height);
     r.Read("updateRotation", UpdateRotation);
-    r.Read("avoidance", Avoidance);
-    (void)ParseAvoidance(r, Avoidance);
+    if (r.Has("avoidance")) {
+        std::string text;
+        r.Read("avoidance", text);
+        Avoidance = ParseAvoidance(r, text);
+    }
     if (Speed < 0.0F) r.Fail("speed", "must not be negative");
     if (Acceleration <= 0.0F) r.Fail("acceleration", "must be greater than 0");
     if (Radius <= 0.0F) r.Fail("radius", "must be greater than 0");
@@ -42,12 +47,7 @@ void NavMeshAgent::Configure(const Def& d) {
     _radius = d.Radius;
     _height = d.Height;
     _updateRotation = d.UpdateRotation;
-    const std::string& a = d.Avoidance;
-    _avoidance = a == "None"     ? AvoidanceQuality::None
-                 : a == "Medium" ? AvoidanceQuality::Medium
-                 : a == "Good"   ? AvoidanceQuality::Good
-                 : a == "High"   ? AvoidanceQuality::High
-                                 : AvoidanceQuality::Low;
+    _avoidance = d.Avoidance;
 }
 
 void NavMeshAgent::Awake() {

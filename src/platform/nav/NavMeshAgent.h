@@ -5,8 +5,6 @@
 // where its object stands; moving the object by hand places it there again. A destination
 // it cannot reach takes it as near as the mesh allows.
 
-#include <string>
-
 #include "platform/math/Vector.h"
 #include "platform/scene/Component.h"
 #include "platform/templates/FieldReader.h"
@@ -28,7 +26,7 @@ public:
         float Radius = 0.3F;
         float Height = 2.0F;
         bool UpdateRotation = true;
-        std::string Avoidance = "Low";  // None, Low, Medium, Good, High
+        AvoidanceQuality Avoidance = AvoidanceQuality::Good;  // "None", "Low", "Medium", "Good", "High"
         void Read(const FieldReader& r);
     };
     void Configure(const Def& d);
@@ -81,8 +79,7 @@ private:
     float _radius = 0.3F;
     float _height = 2.0F;
     bool _updateRotation = true;
-    // Low keeps a crowd of 450 agents within a few milliseconds a frame; see the bench.
-    AvoidanceQuality _avoidance = AvoidanceQuality::Low;
+    AvoidanceQuality _avoidance = AvoidanceQuality::Good;
     Vector3 _destination;
     bool _hasDestination = false;
     NavigationSystem* _system = nullptr;

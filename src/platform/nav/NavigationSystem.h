@@ -2,6 +2,11 @@
 // Navigation: the walkable mesh built from the scene's NavMeshSource objects on request,
 // agents walking it through one crowd (steering, avoidance of one another), and mesh
 // queries. Recast and Detour do the work underneath; nothing of them shows here.
+//
+// Agents never sink into one another: after each crowd update every overlapping pair is
+// pushed apart along the mesh. A far destination is walked one straight leg at a time (from
+// turn to turn of its path); when a whole crowd is sent off at once, the path searches are
+// spread over a few frames.
 
 #include <memory>
 #include <vector>

@@ -5,8 +5,14 @@
 //
 // Pairs that are tracked: a trigger against any collider unless both are static, and two
 // solid colliders when at least one belongs to a dynamic body and at least one has a
-// collision listener or subscriber. Colliders of one body never meet each other. The layer
-// collision matrix filters every pair.
+// collision listener or subscriber. Colliders of one body never meet each other, nor do the
+// triggers of kinematic bodies that are children of one object (a ring of knives under its
+// container moves as one group). The layer collision matrix filters every pair.
+//
+// A dynamic body that comes to rest sleeps after half a second; while it sleeps it costs
+// almost nothing, still meets triggers and carries what lands on it, and wakes when
+// something moving touches it, when a force or velocity is given to it, or when its object
+// is moved by hand.
 //
 // Notifications of a step go out in this order once the step is over: enters, stays, exits;
 // each to both colliders (their streams and the listeners on their objects). A pair whose

@@ -82,7 +82,8 @@ TEST_F(NavTest, ALongWindingWalkArrivesAndAFollowedTargetIsReached) {
         for (int i = 0; i < 6; ++i) {
             const float wallZ = -20.0F + 8.0F * static_cast<float>(i);
             const float gapSide = i % 2 == 0 ? 1.0F : -1.0F;
-            const bool inWall = std::fabs(p.z - wallZ) < 0.5F && (p.x - (-gapSide * 2.0F)) * (p.x - (-gapSide * 2.0F)) < 64.0F;
+            const bool inWall =
+                std::fabs(p.z - wallZ) < 0.5F && (p.x - (-gapSide * 2.0F)) * (p.x - (-gapSide * 2.0F)) < 64.0F;
             ASSERT_FALSE(inWall) << "inside wall " << i << " at " << p.x << ", " << p.z;
         }
     }
