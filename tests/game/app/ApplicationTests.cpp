@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -35,7 +37,7 @@ struct ApplicationTest : ::testing::Test {
         c.Headless = true;
         c.AssetsDir = TAMBERLOK_ASSETS;
         // A fresh folder per test: the profile store never touches the user's own.
-        c.DataDir = ::testing::TempDir() + "tamberlok-app-" +
+        c.DataDir = ::testing::TempDir() + "tamberlok-app-" + std::to_string(::getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(c.DataDir);
         return c;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/Application.h"
@@ -26,7 +28,7 @@ struct StateMachineTest : ::testing::Test {
         c.Headless = true;
         c.AssetsDir = TAMBERLOK_ASSETS;
         c.Scene = "GameScene";
-        c.DataDir = ::testing::TempDir() + "tamberlok-states";
+        c.DataDir = ::testing::TempDir() + "tamberlok-states-" + std::to_string(::getpid());
         std::filesystem::remove_all(c.DataDir);
         return c;
     }
