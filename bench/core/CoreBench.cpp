@@ -11,7 +11,6 @@
 
 namespace {
 
-
 void IdleFrame(benchmark::State& state) {
     Engine::Runtime rt({}, std::make_unique<Engine::VirtualClock>());
     rt.Frame();

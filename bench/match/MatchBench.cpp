@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     App::Application app(options);
     const auto bootStart = std::chrono::steady_clock::now();
     app.Boot();
-    const double bootMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bootStart).count();
+    const double bootMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bootStart).count();
 
     std::vector<double> us;
     us.reserve(static_cast<std::size_t>(frames));
@@ -49,7 +50,9 @@ int main(int argc, char** argv) {
     std::sort(sorted.begin(), sorted.end());
     double sum = 0;
     for (double v : us) sum += v;
-    const auto at = [&](double q) { return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))]; };
+    const auto at = [&](double q) {
+        return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))];
+    };
     std::printf("frames %ld, seed %llu, boot %.1f ms\n", frames, static_cast<unsigned long long>(seed), bootMs);
     std::printf("us per frame: mean %.1f, median %.1f, p99 %.1f, worst %.1f\n", sum / static_cast<double>(us.size()),
                 at(0.5), at(0.99), sorted.back());

@@ -45,10 +45,11 @@ int main() {
     rings.push_back(&player->MutableRing());
     homes.push_back({0, 0.6F, 0});
     for (int i = 0; i < 4; ++i) {
-        auto* rival = rt.Templates()
-                          .Instantiate("SandboxRival", {.position = Engine::Vector3{8.0F * static_cast<float>(i + 1), 0, 0},
-                                                        .injector = &c})
-                          .GetComponent<Player::SandboxRival>();
+        auto* rival =
+            rt.Templates()
+                .Instantiate("SandboxRival",
+                             {.position = Engine::Vector3{8.0F * static_cast<float>(i + 1), 0, 0}, .injector = &c})
+                .GetComponent<Player::SandboxRival>();
         rings.push_back(&rival->MutableRing());
         homes.push_back({8.0F * static_cast<float>(i + 1), 0.6F, 0});
     }

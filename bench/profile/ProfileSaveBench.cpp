@@ -15,8 +15,9 @@
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    const fs::path dir = argc > 1 ? fs::path(argv[1])
-                                  : fs::temp_directory_path() / ("tamberlok-bench-" + std::to_string(std::random_device{}()));
+    const fs::path dir =
+        argc > 1 ? fs::path(argv[1])
+                 : fs::temp_directory_path() / ("tamberlok-bench-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
     Engine::Haptics::SetOverride(true);
     auto store = Engine::KeyValueStore::Open((dir / "store.db").string());

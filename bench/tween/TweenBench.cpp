@@ -24,8 +24,9 @@ struct Scene {
                 .SetRelative()
                 .SetEase(Engine::Ease::Linear)
                 .SetLoops(-1, Engine::LoopType::Incremental);
-            tweens.To([this, i] { return values[static_cast<std::size_t>(i)]; },
-                      [this, i](float v) { values[static_cast<std::size_t>(i)] = v; }, 1.0F, 2.0F)
+            tweens
+                .To([this, i] { return values[static_cast<std::size_t>(i)]; },
+                    [this, i](float v) { values[static_cast<std::size_t>(i)] = v; }, 1.0F, 2.0F)
                 .SetLoops(-1, Engine::LoopType::Restart);
             tweens.Scale(rt.GetWorld().CreateObject("pulser").Transform(), 1.5F, 0.5F)
                 .SetEase(Engine::Ease::OutBack)
@@ -43,9 +44,8 @@ void ThousandTweensUpdate(benchmark::State& state) {
     Scene s;
     for (auto _ : state) s.tweens.Update();
     state.counters["tweens"] = static_cast<double>(s.tweens.ActiveCount());
-    state.counters["ns_per_tween"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0, benchmark::Counter::kIsRate |
-                                                                                  benchmark::Counter::kInvert);
+    state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ThousandTweensUpdate)->Unit(benchmark::kMicrosecond);
 

@@ -34,9 +34,10 @@ void AppManager::Initialize() {
 }
 
 void AppManager::ScheduleGameScene() {
-    _delayService->DelayedCall(
-        1.0F, Core::Callback([this] { _scenesModel->GoScene(std::string(Core::StaticConfig::SCENE_APPLICATION_NAME)); }),
-        true);
+    _delayService->DelayedCall(1.0F, Core::Callback([this] {
+                                   _scenesModel->GoScene(std::string(Core::StaticConfig::SCENE_APPLICATION_NAME));
+                               }),
+                               true);
 }
 
 void AppManager::OnEnterAppScene() { ScheduleGameScene(); }

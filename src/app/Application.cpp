@@ -7,20 +7,20 @@
 #include "app/IStateManager.h"
 #include "app/Installers.h"
 #include "arena/ArenaComponents.h"
-#include "player/PlayerModule.h"
+#include "match/PlayerScoreModel.h"
+#include "opponents/BotModule.h"
 #include "opponents/OpponentsModule.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
-#include "match/PlayerScoreModel.h"
-#include "platform/anim/AnimationSystem.h"
-#include "opponents/BotModule.h"
 #include "platform/bt/BehaviourTreeLibrary.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/nav/InstallNavigation.h"
 #include "platform/physics/InstallPhysics.h"
 #include "platform/render/Graphics.h"
 #include "platform/tween/TweenSystem.h"
+#include "player/PlayerModule.h"
 #include "profile/ProfilerManager.h"
 
 #ifndef TAMBERLOK_DEFAULT_ASSETS
@@ -135,7 +135,8 @@ void Application::AddStateSections() {
     _dump.AddSection("characters", [this] { return Player::DumpCharacters(_runtime->GetWorld()); });
     _dump.AddSection("enemies", [this] { return Opponents::DumpEnemies(_runtime->GetWorld()); });
     _dump.AddSection("lyingKnives", [this] { return Opponents::DumpLyingKnives(_runtime->GetWorld()); });
-    _dump.AddSection("profile", [this] { return _runtime->AppScope().Resolve<Profile::ProfilerManager>().StateJson(); });
+    _dump.AddSection("profile",
+                     [this] { return _runtime->AppScope().Resolve<Profile::ProfilerManager>().StateJson(); });
     _dump.AddSection("scoreModel",
                      [this] { return _runtime->AppScope().Resolve<Match::PlayerScoreModel>().StateJson(); });
     _dump.AddSection("stateMachine", [this] {

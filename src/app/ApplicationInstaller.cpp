@@ -1,18 +1,18 @@
 #include "app/EnterAppState.h"
 #include "app/GameState.h"
 #include "app/Installers.h"
+#include "app/LaunchOptions.h"
 #include "app/StateFactory.h"
 #include "app/StateManager.h"
 #include "arena/MapInitManager.h"
-#include "app/LaunchOptions.h"
 #include "core/Signals.h"
 #include "opponents/BotModule.h"
 #include "opponents/TravelerEnemy.h"
+#include "platform/di/Factory.h"
+#include "platform/di/SignalBus.h"
 #include "player/CameraFollowController.h"
 #include "player/PlayerCharacterController.h"
 #include "player/PlayerModule.h"
-#include "platform/di/Factory.h"
-#include "platform/di/SignalBus.h"
 
 namespace App {
 
@@ -41,7 +41,8 @@ void ApplicationInstaller::InstallGameObjectFactories(Engine::Container& c) cons
     // game objects: each factory is bound here with its subsystem
     (void)_settings.GameTemplates_;
     auto& library = c.Resolve<Engine::TemplateLibrary>();
-    Engine::BindTemplateFactory<Arena::MapInitManager>(c, library, _settings.GameTemplates_.Map, "GameTemplates", "Map");
+    Engine::BindTemplateFactory<Arena::MapInitManager>(c, library, _settings.GameTemplates_.Map, "GameTemplates",
+                                                       "Map");
     c.Bind<Arena::MapInitManager::Factory>();
     Player::BindWeaponConfig(c, c.Resolve<LaunchOptions>().AssetsDir, library);
     Engine::BindTemplateFactory<Player::PlayerCharacterController>(c, library, _settings.GameTemplates_.Player,

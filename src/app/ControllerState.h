@@ -16,7 +16,9 @@ class ControllerState : public BaseState {
 public:
     using Factory = Engine::Factory<Self>;
 
-    void Construct(typename Controller::Factory factory) { _factory = std::make_unique<typename Controller::Factory>(factory); }
+    void Construct(typename Controller::Factory factory) {
+        _factory = std::make_unique<typename Controller::Factory>(factory);
+    }
 
     void Handle() override {
         Core::GDebug::Log("EnterTypeStatus Start", static_cast<const Self*>(this), Core::LogCategory::STATE_MACHINE);
@@ -33,7 +35,8 @@ public:
         }
     }
     void Initialize() override {
-        Core::GDebug::Log("EnterTypeStatus initialize", static_cast<const Self*>(this), Core::LogCategory::STATE_MACHINE);
+        Core::GDebug::Log("EnterTypeStatus initialize", static_cast<const Self*>(this),
+                          Core::LogCategory::STATE_MACHINE);
     }
 
     [[nodiscard]] Controller* CurrentController() const { return _controller.get(); }

@@ -27,21 +27,30 @@ ApplicationInstallerSettings ApplicationInstallerSettings::Load(const std::strin
     ApplicationInstallerSettings s;
     const Engine::FieldReader g = r.Object("GameTemplates");
     GameTemplates& gt = s.GameTemplates_;
-    for (auto& [name, field] : std::vector<std::pair<const char*, std::string*>>{
-             {"Map", &gt.Map}, {"Player", &gt.Player}, {"Camera", &gt.Camera},
-             {"SoundManager", &gt.SoundManager}, {"TravelEnemy", &gt.TravelEnemy}, {"PlayerEnemy", &gt.PlayerEnemy}}) {
+    for (auto& [name, field] : std::vector<std::pair<const char*, std::string*>>{{"Map", &gt.Map},
+                                                                                 {"Player", &gt.Player},
+                                                                                 {"Camera", &gt.Camera},
+                                                                                 {"SoundManager", &gt.SoundManager},
+                                                                                 {"TravelEnemy", &gt.TravelEnemy},
+                                                                                 {"PlayerEnemy", &gt.PlayerEnemy}}) {
         g.Read(name, *field);
     }
     g.Finish();
     const Engine::FieldReader u = r.Object("UITemplates");
     UITemplates& ut = s.UITemplates_;
-    for (auto& [name, field] : std::vector<std::pair<const char*, std::string*>>{
-             {"EnterAppPanel", &ut.EnterAppPanel}, {"GameUIPanel", &ut.GameUIPanel},
-             {"PausePanel", &ut.PausePanel}, {"GameOverPanel", &ut.GameOverPanel},
-             {"WaveCompletePanel", &ut.WaveCompletePanel}, {"ObjectivePanel", &ut.ObjectivePanel},
-             {"NewHomeScreenPanel", &ut.NewHomeScreenPanel}, {"NewWinPanel", &ut.NewWinPanel},
-             {"NewGameplayPanel", &ut.NewGameplayPanel}, {"NewLosePanel", &ut.NewLosePanel},
-             {"NewLoadingPanel", &ut.NewLoadingPanel}, {"NewSkinScreenPanel", &ut.NewSkinScreenPanel}}) {
+    for (auto& [name, field] :
+         std::vector<std::pair<const char*, std::string*>>{{"EnterAppPanel", &ut.EnterAppPanel},
+                                                           {"GameUIPanel", &ut.GameUIPanel},
+                                                           {"PausePanel", &ut.PausePanel},
+                                                           {"GameOverPanel", &ut.GameOverPanel},
+                                                           {"WaveCompletePanel", &ut.WaveCompletePanel},
+                                                           {"ObjectivePanel", &ut.ObjectivePanel},
+                                                           {"NewHomeScreenPanel", &ut.NewHomeScreenPanel},
+                                                           {"NewWinPanel", &ut.NewWinPanel},
+                                                           {"NewGameplayPanel", &ut.NewGameplayPanel},
+                                                           {"NewLosePanel", &ut.NewLosePanel},
+                                                           {"NewLoadingPanel", &ut.NewLoadingPanel},
+                                                           {"NewSkinScreenPanel", &ut.NewSkinScreenPanel}}) {
         u.Read(name, *field);
     }
     u.Finish();

@@ -10,9 +10,12 @@ namespace App {
 
 std::unique_ptr<BaseState> StateFactory::Create(StateType state) {
     switch (state) {
-        case StateType::Game: return _gameFactory->Create();
-        case StateType::EnterApp: return _enterFactory->Create();
-        default: break;
+        case StateType::Game:
+            return _gameFactory->Create();
+        case StateType::EnterApp:
+            return _enterFactory->Create();
+        default:
+            break;
     }
     const std::string_view name = ToString(state);
     throw Engine::AssertionError("Unknown state: " +

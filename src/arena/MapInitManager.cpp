@@ -42,7 +42,8 @@ Engine::GameObject* NodeAt(Engine::GameObject& map, const std::string& path) {
 std::vector<Engine::ObjectHandle> SpotsUnder(Engine::GameObject& map, const std::string& path, std::string_view field,
                                              std::size_t atLeast) {
     Engine::GameObject* parent = NodeAt(map, path);
-    if (parent == nullptr) throw Engine::AssetError(std::string(field) + ": no node '" + path + "' in the map template");
+    if (parent == nullptr)
+        throw Engine::AssetError(std::string(field) + ": no node '" + path + "' in the map template");
     std::vector<Engine::ObjectHandle> spots;
     for (const Engine::Transform* child : parent->Transform().Children()) spots.push_back(child->Owner().Handle());
     if (spots.size() < atLeast) {
@@ -105,7 +106,8 @@ void MapInitManager::Configure(const Def& d, Engine::TemplateContext& context) {
         throw Engine::AssetError("navigationMesh: no NavMeshSurface on node '" + d.NavigationMesh + "'");
     }
     Engine::GameObject* level = NodeAt(map, d.LevelObjects);
-    if (level == nullptr) throw Engine::AssetError("levelObjects: no node '" + d.LevelObjects + "' in the map template");
+    if (level == nullptr)
+        throw Engine::AssetError("levelObjects: no node '" + d.LevelObjects + "' in the map template");
     levelObjects = level->Handle();
     _bridgePoints = SpotsUnder(map, d.BridgePoints, "bridgePoints", kBridgeSpots);
     _housePoints = SpotsUnder(map, d.HousePoints, "housePoints", kHouseSpots);
@@ -170,10 +172,9 @@ void MapInitManager::PlaceHouses(bool restart) {
         Engine::GameObject* spot = _housePoints[order[i]].Get();
         if (spot == nullptr) continue;
         const bool main = static_cast<int>(i) < n;
-        const std::string& name =
-            main ? _objHouse
-                 : _objHouseRandom[static_cast<std::size_t>(
-                       Engine::Random::Range(0, static_cast<int>(_objHouseRandom.size())))];
+        const std::string& name = main ? _objHouse
+                                       : _objHouseRandom[static_cast<std::size_t>(
+                                             Engine::Random::Range(0, static_cast<int>(_objHouseRandom.size())))];
         Engine::GameObject& house = Place(name);
         house.Transform().SetPositionAndRotation(spot->Transform().Position(), spot->Transform().Rotation());
     }
@@ -228,8 +229,8 @@ void MapInitManager::DropKnives() {
     if (!KnifeListReady()) return;
     const std::vector<std::string>& weapons = _knifeConfig->Weapons;
     for (int i = 0; i < kKnivesPerDrop; ++i) {
-        const int index = Engine::Random::Range(Player::WeaponConfig::kFirstRainKnife,
-                                                Player::WeaponConfig::kLastRainKnife + 1);
+        const int index =
+            Engine::Random::Range(Player::WeaponConfig::kFirstRainKnife, Player::WeaponConfig::kLastRainKnife + 1);
         if (index >= static_cast<int>(weapons.size())) continue;
         Engine::GameObject& knife = _library->Instantiate(weapons[static_cast<std::size_t>(index)]);
         if (auto* trigger = knife.GetComponent<Player::WeaponTrigger>()) trigger->SetSpawnDown();

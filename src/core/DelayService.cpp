@@ -17,8 +17,7 @@ int DelayService::DelayedCall(float delay, Callback callback, bool useRealTime) 
 
 int DelayService::DelayedCall(float delay, ObjectArray param, ParamCallback callback, bool useRealTime) {
     const int index = _delayIndex++;
-    _delayedCalls.emplace_back(GetTime(useRealTime) + delay, index, std::move(callback), std::move(param),
-                               useRealTime);
+    _delayedCalls.emplace_back(GetTime(useRealTime) + delay, index, std::move(callback), std::move(param), useRealTime);
     return index;
 }
 

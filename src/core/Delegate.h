@@ -19,8 +19,8 @@ class Delegate<R(Args...)> {
 public:
     Delegate() = default;
     template <class F>
-        requires std::is_invocable_r_v<R, F, Args...> && (!std::is_same_v<std::decay_t<F>, Delegate>)
-    Delegate(F f)  // NOLINT(google-explicit-constructor): lambdas convert like delegates do
+    requires std::is_invocable_r_v<R, F, Args...> &&(!std::is_same_v<std::decay_t<F>, Delegate>)
+        Delegate(F f)  // NOLINT(google-explicit-constructor): lambdas convert like delegates do
         : _fn(std::move(f)), _lambdaId(std::make_shared<char>(0)) {}
 
     template <class C>

@@ -18,13 +18,12 @@ void SceneLoaderController::EnterLocation(const std::string& locationId) {
     GDebug::Log("Loading...", this, LogCategory::SCENE_LOADER);
     _sceneLoader->Load(std::string(StaticConfig::SCENE_PRELOADER_NAME), Engine::LoadSceneMode::Single, {},
                        SceneRelationship::None);
-    _delayService->DelayedCall(
-        0.5F,
-        Callback([this, locationId] {
-            GDebug::Log("Enter location : " + locationId, this, LogCategory::SCENE_LOADER);
-            _sceneLoader->Load(locationId, Engine::LoadSceneMode::Single, {}, SceneRelationship::None);
-        }),
-        true);
+    _delayService->DelayedCall(0.5F, Callback([this, locationId] {
+                                   GDebug::Log("Enter location : " + locationId, this, LogCategory::SCENE_LOADER);
+                                   _sceneLoader->Load(locationId, Engine::LoadSceneMode::Single, {},
+                                                      SceneRelationship::None);
+                               }),
+                               true);
 }
 
 }  // namespace Core

@@ -53,24 +53,15 @@ RivalStance JudgeRival(const BotSighting& me, int id, int theirs, bool isPlayer)
 }
 
 std::vector<PortDecl> BotSense::Ports() {
-    return {PortDecl::In("every", PortType::Float, "0.4"),
-            PortDecl::In("radius", PortType::Float, "10"),
-            PortDecl::In("mistake", PortType::Float, "0"),
-            PortDecl::In("attackMargin", PortType::Float, "2"),
-            PortDecl::In("fleeMargin", PortType::Float, "2"),
-            PortDecl::In("preyBias", PortType::Float, "1"),
-            PortDecl::In("huntPercent", PortType::Float, "0"),
-            PortDecl::In("attackPlayer", PortType::Bool, "false"),
-            PortDecl::In("safe", PortType::Bool, "false"),
-            PortDecl::In("mostPowerful", PortType::Bool, "false"),
-            PortDecl::In("playerPercent", PortType::Float, "0"),
-            PortDecl::Var("hasThreat", PortType::Bool, false),
-            PortDecl::Var("threat", PortType::Vector3, false),
-            PortDecl::Var("hasVictim", PortType::Bool, false),
-            PortDecl::Var("victim", PortType::Vector3, false),
-            PortDecl::Var("hasLoot", PortType::Bool, false),
-            PortDecl::Var("loot", PortType::Vector3, false),
-            PortDecl::Var("hasBonus", PortType::Bool, false),
+    return {PortDecl::In("every", PortType::Float, "0.4"),       PortDecl::In("radius", PortType::Float, "10"),
+            PortDecl::In("mistake", PortType::Float, "0"),       PortDecl::In("attackMargin", PortType::Float, "2"),
+            PortDecl::In("fleeMargin", PortType::Float, "2"),    PortDecl::In("preyBias", PortType::Float, "1"),
+            PortDecl::In("huntPercent", PortType::Float, "0"),   PortDecl::In("attackPlayer", PortType::Bool, "false"),
+            PortDecl::In("safe", PortType::Bool, "false"),       PortDecl::In("mostPowerful", PortType::Bool, "false"),
+            PortDecl::In("playerPercent", PortType::Float, "0"), PortDecl::Var("hasThreat", PortType::Bool, false),
+            PortDecl::Var("threat", PortType::Vector3, false),   PortDecl::Var("hasVictim", PortType::Bool, false),
+            PortDecl::Var("victim", PortType::Vector3, false),   PortDecl::Var("hasLoot", PortType::Bool, false),
+            PortDecl::Var("loot", PortType::Vector3, false),     PortDecl::Var("hasBonus", PortType::Bool, false),
             PortDecl::Var("bonus", PortType::Vector3, false)};
 }
 
@@ -217,7 +208,7 @@ NodeStatus BotFlee::Tick(Engine::BtContext& c) {
     const Engine::Vector3 side{away.z * _side, 0.0F, -away.x * _side};
     const Engine::Vector3 dir = (away + side * 0.6F).Normalized();
     return Steer(_agent, me + dir * _distance.Get(c.Variables()), _speed.Get(c.Variables())) ? NodeStatus::Success
-                                                                                           : NodeStatus::Failure;
+                                                                                             : NodeStatus::Failure;
 }
 
 std::vector<PortDecl> BotWander::Ports() {

@@ -20,18 +20,16 @@ namespace Opponents {
 
 class PlayerEnemy;
 
-
-
 // The bot's own view of its surroundings, for the sense action's decisions.
 struct BotSighting {
     int MyKnives = 0;
-    bool Safe = false;           // play it safe (the bot trails every rival)
+    bool Safe = false;  // play it safe (the bot trails every rival)
     bool AttackPlayer = false;
     bool IsMostPowerful = false;
     int LeaderId = -1;
     float PlayerKnivesPercent = 0.0F;
-    float AttackMargin = 2.0F;   // knives more than a rival before chasing it
-    float FleeMargin = 2.0F;     // knives fewer than a rival before running from it
+    float AttackMargin = 2.0F;  // knives more than a rival before chasing it
+    float FleeMargin = 2.0F;    // knives fewer than a rival before running from it
     float PlayerHuntPercent = 0.0F;
 };
 

@@ -105,7 +105,8 @@ void EnemyManager::CreatePlayers(const EnemyMaker& fItem, const EnemyActions& ac
         const Engine::Color colour = BotColor(i);
         const bool online = _playerModel != nullptr && _playerModel->Online().Value();
         const std::vector<std::string>& names = online ? nicknames : botnames;
-        const std::string& name = names[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(names.size())))];
+        const std::string& name =
+            names[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(names.size())))];
         bot->Initialize({i, name, colour}, actions);
         Place(*bot, points, n);
     }

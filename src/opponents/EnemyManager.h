@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <random>
-#include <utility>
 #include <functional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "opponents/IEnemyManager.h"

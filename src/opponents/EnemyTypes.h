@@ -14,7 +14,7 @@ struct EnemyTypes {
     std::string Title;
     int Id = 0;
     Engine::Color OutfitColor = Engine::Color::White();
-    std::string Hat;           // object template names; empty when the row has none
+    std::string Hat;  // object template names; empty when the row has none
     std::string Moustasche;
     std::string WeaponObject;
     EnemyAttackType Weapon = EnemyAttackType::Katana;

@@ -11,15 +11,12 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/templates/ComponentRegistry.h"
-#include "platform/templates/ComponentRegistry.h"
 
 namespace Opponents {
 
 namespace {
 
-void WritePosition(std::ostringstream& out, Engine::Vector3 p) {
-    out << '[' << p.x << ',' << p.y << ',' << p.z << ']';
-}
+void WritePosition(std::ostringstream& out, Engine::Vector3 p) { out << '[' << p.x << ',' << p.y << ',' << p.z << ']'; }
 
 }  // namespace
 

@@ -15,10 +15,10 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/TrailRenderer.h"
@@ -190,13 +190,16 @@ void PlayerEnemy::Initialize(const EnemyParams& param, const EnemyActions& actio
 void PlayerEnemy::Subscribe() {
     if (_bus != nullptr) {
         if (_bus->IsDeclared<Signals::OnPlayerInitiatedSignal>()) {
-            _signals.push_back(_bus->Connect<Signals::OnPlayerInitiatedSignal>([this](const auto&) { _agentActive = true; }));
+            _signals.push_back(
+                _bus->Connect<Signals::OnPlayerInitiatedSignal>([this](const auto&) { _agentActive = true; }));
         }
         if (_bus->IsDeclared<Signals::OnKnviesUiUpdateSignal>()) {
-            _signals.push_back(_bus->Connect<Signals::OnKnviesUiUpdateSignal>([this](const auto& e) { SetMostPowerful(e); }));
+            _signals.push_back(
+                _bus->Connect<Signals::OnKnviesUiUpdateSignal>([this](const auto& e) { SetMostPowerful(e); }));
         }
         if (_bus->IsDeclared<Signals::OnMostPowerfulPlayerSignal>()) {
-            _signals.push_back(_bus->Connect<Signals::OnMostPowerfulPlayerSignal>([this](const auto& e) { SetPowerful(e); }));
+            _signals.push_back(
+                _bus->Connect<Signals::OnMostPowerfulPlayerSignal>([this](const auto& e) { SetPowerful(e); }));
         }
     }
     if (_knifeAddTrigger != nullptr) {
@@ -283,7 +286,8 @@ void PlayerEnemy::EndShield() {
     _godMode = false;
     _ring.ForEachTrigger([](Player::WeaponTrigger& t) { t.GodMode(false); });
     Engine::GameObject* shields = _shields.Get();
-    if (shields != nullptr && _tweens != nullptr) _tweens->Scale(shields->Transform(), 0.0F, 0.5F).SetEase(Engine::Ease::Linear);
+    if (shields != nullptr && _tweens != nullptr)
+        _tweens->Scale(shields->Transform(), 0.0F, 0.5F).SetEase(Engine::Ease::Linear);
 }
 
 void PlayerEnemy::Update() {

@@ -144,8 +144,8 @@ private:
     void FadeOut();
 
     // Template references.
-    Engine::ObjectHandle _triggerSign, _nickTextNode, _knifeAddTriggerNode,
-        _bonusColliderNode, _knives, _trailNode, _shields;
+    Engine::ObjectHandle _triggerSign, _nickTextNode, _knifeAddTriggerNode, _bonusColliderNode, _knives, _trailNode,
+        _shields;
     std::string _fallbackKnife;
     std::vector<std::vector<std::pair<std::string, float>>> _temperaments;
 

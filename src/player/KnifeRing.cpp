@@ -13,10 +13,9 @@ namespace Player {
 namespace {
 
 constexpr float kDegToRad = 0.017453292F;
-constexpr std::array<float, 27> kRadius = {0.3F,   0.3F,  0.4F,   0.5F,  0.55F,  0.6F,  0.65F,
-                                           0.7F,   0.75F, 0.8F,   0.85F, 0.875F, 0.9F,  0.925F,
-                                           0.95F,  0.975F, 1.0F,  1.125F, 1.15F, 1.175F, 1.2F,
-                                           1.225F, 1.25F, 1.275F, 1.3F,  1.325F, 1.35F};
+constexpr std::array<float, 27> kRadius = {0.3F,  0.3F,   0.4F,   0.5F,   0.55F,  0.6F,   0.65F,  0.7F,   0.75F,
+                                           0.8F,  0.85F,  0.875F, 0.9F,   0.925F, 0.95F,  0.975F, 1.0F,   1.125F,
+                                           1.15F, 1.175F, 1.2F,   1.225F, 1.25F,  1.275F, 1.3F,   1.325F, 1.35F};
 
 }  // namespace
 
@@ -69,8 +68,8 @@ Engine::GameObject* KnifeRing::MakeKnife(Engine::Vector3 position) {
     Engine::GameObject* container = _knives.Get();
     if (owner == nullptr || container == nullptr || _library == nullptr) return nullptr;
     Engine::GameObject& knife = _library->Instantiate(
-        _knife, Engine::InstantiateOptions{.parent = container, .position = position,
-                                           .rotation = Engine::Quaternion::Identity()});
+        _knife, Engine::InstantiateOptions{
+                    .parent = container, .position = position, .rotation = Engine::Quaternion::Identity()});
     if (auto* trigger = knife.GetComponent<WeaponTrigger>()) {
         trigger->SetPatentPlayer(owner);
         trigger->SetEnemyEquipped(_hooks.RingEnemyEquipped());

@@ -27,9 +27,9 @@ class KnifeRing {
 public:
     static constexpr int kStartKnives = 5;
     static constexpr float kStartRadius = 0.3F;
-    static constexpr float kHeight = 0.6F;               // absolute world height of the ring
-    static constexpr float kSpinPerFrame = 5.0F;          // degrees, per frame rather than per second
-    static constexpr float kGlideTime = 0.1F;             // smoothing time of a knife toward its slot
+    static constexpr float kHeight = 0.6F;        // absolute world height of the ring
+    static constexpr float kSpinPerFrame = 5.0F;  // degrees, per frame rather than per second
+    static constexpr float kGlideTime = 0.1F;     // smoothing time of a knife toward its slot
     static constexpr float kMinPickupRadius = 0.5F;
 
     explicit KnifeRing(IKnifeRingOwner& hooks) : _hooks(hooks) {}

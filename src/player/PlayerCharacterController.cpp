@@ -72,7 +72,8 @@ void PlayerCharacterController::Configure(const Def& d, Engine::TemplateContext&
     _ragdollNode = NodeAt(ctx, nullptr, "ragdoll", d.Ragdoll);
     _bloodNode = NodeAt(ctx, nullptr, "blood", d.Blood);
     _knifeAddTriggerNode = NodeAt(ctx, nullptr, "knifeAddTrigger", d.KnifeAddTrigger);
-    _bonusColliderNode = d.BonusCollider.empty() ? ctx.Root().Handle() : NodeAt(ctx, nullptr, "bonusCollider", d.BonusCollider);
+    _bonusColliderNode =
+        d.BonusCollider.empty() ? ctx.Root().Handle() : NodeAt(ctx, nullptr, "bonusCollider", d.BonusCollider);
     _knives = NodeAt(ctx, nullptr, "knives", d.Knives);
     _trailNode = NodeAt(ctx, nullptr, "trail", d.Trail);
     _shields = NodeAt(ctx, nullptr, "shields", d.Shields);
@@ -127,7 +128,8 @@ void PlayerCharacterController::Start() {
     _ring.SubscribePickup();
     SubscribeBonuses();
     SubscribeSignals();
-    for (Engine::GameObject* bot : GetWorld().FindGameObjectsWithTag("EnemyPlayer")) _enemyPlayers.push_back(bot->Handle());
+    for (Engine::GameObject* bot : GetWorld().FindGameObjectsWithTag("EnemyPlayer"))
+        _enemyPlayers.push_back(bot->Handle());
     InitKnives();
     OnRingChanged(static_cast<int>(GetKnivesList().size()));
 }

@@ -51,7 +51,8 @@ void PlayerCharacterController::StartShield(Engine::GameObject& bonus) {
     _shieldActive = _timers->Timer(kShieldTime).Subscribe([this](const std::int64_t&) {
         _godMode = false;
         Engine::GameObject* s = _shields.Get();
-        if (s != nullptr && _tweens != nullptr) _tweens->Scale(s->Transform(), 0.0F, 0.5F).SetEase(Engine::Ease::Linear);
+        if (s != nullptr && _tweens != nullptr)
+            _tweens->Scale(s->Transform(), 0.0F, 0.5F).SetEase(Engine::Ease::Linear);
         _ring.ForEachTrigger([](WeaponTrigger& t) { t.GodMode(false); });
     });
     BindToLifetime(_shieldActive);

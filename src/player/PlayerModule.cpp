@@ -51,9 +51,7 @@ void DeclarePlayerSignals(Engine::SignalBus& bus) {
 
 namespace {
 
-void WriteVector(std::ostringstream& out, Engine::Vector3 v) {
-    out << '[' << v.x << ',' << v.y << ',' << v.z << ']';
-}
+void WriteVector(std::ostringstream& out, Engine::Vector3 v) { out << '[' << v.x << ',' << v.y << ',' << v.z << ']'; }
 
 void WriteCharacter(std::ostringstream& out, const Engine::GameObject& o, const IRingCharacter& c) {
     const KnifeRing& ring = c.Ring();

@@ -28,7 +28,7 @@ class SandboxRival : public Engine::Component, public IKnifeRingOwner, public IR
 public:
     struct Def {
         std::string Knives = "Knives";
-        std::string Knife;       // knife template; empty: the configuration's first bot knife
+        std::string Knife;  // knife template; empty: the configuration's first bot knife
         int Id = 0;
         std::string NickName = "RIVAL";
         float CircleRadius = 0;  // walks round its start point when above 0

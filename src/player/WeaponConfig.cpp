@@ -33,7 +33,8 @@ WeaponConfig WeaponConfig::Read(const Engine::FieldReader& r) {
 
 void WeaponConfig::Validate(const Engine::TemplateLibrary& library, const std::string& file) const {
     auto check = [&](const std::string& name, const std::string& where) {
-        if (!library.Has(name)) throw Engine::AssetError(file + ": " + where + ": object template '" + name + "' not found");
+        if (!library.Has(name))
+            throw Engine::AssetError(file + ": " + where + ": object template '" + name + "' not found");
     };
     for (std::size_t i = 0; i < Weapons.size(); ++i) check(Weapons[i], "Weapons[" + std::to_string(i) + "]");
     for (std::size_t i = 0; i < SkinWeapons.size(); ++i) {

@@ -19,7 +19,9 @@ bool IsCharacterTag(const Engine::GameObject& o) {
     return o.CompareTag("EnemyBot") || o.CompareTag("Player") || o.CompareTag("EnemyPlayer");
 }
 
-IRingCharacter* CharacterOf(Engine::GameObject* o) { return o != nullptr ? o->GetComponent<IRingCharacter>() : nullptr; }
+IRingCharacter* CharacterOf(Engine::GameObject* o) {
+    return o != nullptr ? o->GetComponent<IRingCharacter>() : nullptr;
+}
 
 }  // namespace
 
@@ -61,12 +63,12 @@ void WeaponTrigger::Subscribe() {
     _knifeMapRemoveObserver = enters.Where([](Engine::Collider* c) { return c->gameObject().CompareTag("Map"); })
                                   .Subscribe([this](Engine::Collider*) { OnObstacle(); });
     _riverObserver.Dispose();
-    _riverObserver = enters
-                         .Where([this](Engine::Collider* c) {
-                             return c->gameObject().CompareTag("RiverBlock") && _body != nullptr &&
-                                    !_body->IsKinematic();
-                         })
-                         .Subscribe([this](Engine::Collider*) { MoveToDropPoint(); });
+    _riverObserver =
+        enters
+            .Where([this](Engine::Collider* c) {
+                return c->gameObject().CompareTag("RiverBlock") && _body != nullptr && !_body->IsKinematic();
+            })
+            .Subscribe([this](Engine::Collider*) { MoveToDropPoint(); });
     BindToLifetime(_knifeObserverEnemy);
     BindToLifetime(_knifeRemoveObserver);
     BindToLifetime(_knifeMapRemoveObserver);

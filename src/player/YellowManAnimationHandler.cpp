@@ -19,7 +19,9 @@ void YellowManAnimationHandler::Configure(const Def& d, Engine::TemplateContext&
     _animType = d.AnimType == "Player" ? YellowHandlerType::Player : YellowHandlerType::Enemy;
 }
 
-void YellowManAnimationHandler::Awake() { _events.On("HitEnd", [this] { HitEnd(); }); }
+void YellowManAnimationHandler::Awake() {
+    _events.On("HitEnd", [this] { HitEnd(); });
+}
 
 void YellowManAnimationHandler::Start() {
     _anim = gameObject().GetComponent<Engine::Animator>();

@@ -34,7 +34,8 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
     d.Hour = Digits(text, 11, 2);
     d.Minute = Digits(text, 14, 2);
     d.Second = Digits(text, 17, 2);
-    const std::chrono::year_month_day date{std::chrono::year{d.Year}, std::chrono::month{static_cast<unsigned>(d.Month)},
+    const std::chrono::year_month_day date{std::chrono::year{d.Year},
+                                           std::chrono::month{static_cast<unsigned>(d.Month)},
                                            std::chrono::day{static_cast<unsigned>(d.Day)}};
     if (d.Year < 1 || d.Month < 0 || d.Day < 0 || !date.ok()) return std::nullopt;
     if (d.Hour < 0 || d.Hour > 23 || d.Minute < 0 || d.Minute > 59 || d.Second < 0 || d.Second > 59) {

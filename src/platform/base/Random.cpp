@@ -7,8 +7,7 @@ bool Random::_seeded = false;
 
 namespace {
 std::mt19937& Generator() {
-    static std::mt19937 gen(static_cast<std::uint32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count()));
+    static std::mt19937 gen(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     return gen;
 }
 std::uint64_t& DerivedSeed() {

@@ -26,7 +26,9 @@ class Container;
 
 namespace detail {
 template <class T>
-concept HasConstruct = requires { &T::Construct; };
+concept HasConstruct = requires {
+    &T::Construct;
+};
 }  // namespace detail
 
 template <class T>

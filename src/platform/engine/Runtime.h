@@ -28,14 +28,14 @@ namespace Engine {
 class RenderScene;
 
 enum class FramePhase {
-    AfterInput,   // after input and scene loads, before physics
-    Fixed,        // once per physics step; read Time::kFixedStep
-    AfterFixed,   // once per frame after all physics steps
-    Update,       // after the components' per-frame steps
-    Animate,      // animation and tweens
-    LateUpdate,   // after the components' after-all-per-frame steps
+    AfterInput,  // after input and scene loads, before physics
+    Fixed,       // once per physics step; read Time::kFixedStep
+    AfterFixed,  // once per frame after all physics steps
+    Update,      // after the components' per-frame steps
+    Animate,     // animation and tweens
+    LateUpdate,  // after the components' after-all-per-frame steps
     Render,
-    EndOfFrame,   // after destruction
+    EndOfFrame,  // after destruction
 };
 
 struct RuntimeOptions {

@@ -60,8 +60,7 @@ std::string StateDump::Write(const World& world, const Time& time) const {
         } catch (const Json::parse_error& e) {
             const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
             const std::size_t from = at > 40 ? at - 40 : 0;
-            throw AssertionError("state dump section '" + name + "' is not valid JSON near: " +
-                                 text.substr(from, 80));
+            throw AssertionError("state dump section '" + name + "' is not valid JSON near: " + text.substr(from, 80));
         }
     }
     return root.dump(2) + "\n";

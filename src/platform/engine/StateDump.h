@@ -17,7 +17,9 @@ namespace Engine {
 class StateDump {
 public:
     using Section = std::function<std::string()>;
-    void AddSection(std::string name, Section producer) { _sections.emplace_back(std::move(name), std::move(producer)); }
+    void AddSection(std::string name, Section producer) {
+        _sections.emplace_back(std::move(name), std::move(producer));
+    }
     [[nodiscard]] std::string Write(const World& world, const Time& time) const;
     // Fails (returns false) when the file cannot be written.
     bool WriteFile(const std::string& path, const World& world, const Time& time) const;

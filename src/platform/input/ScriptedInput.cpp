@@ -33,7 +33,9 @@ std::vector<ScriptEvent> ScriptedInput::Parse(const std::string& text, const std
         if (!(in >> cmd)) fail("expected a command after the time");
         last = e.time;
         if (cmd == "down" || cmd == "move" || cmd == "up") {
-            e.kind = cmd == "down" ? ScriptEvent::Kind::Down : cmd == "move" ? ScriptEvent::Kind::Move : ScriptEvent::Kind::Up;
+            e.kind = cmd == "down"   ? ScriptEvent::Kind::Down
+                     : cmd == "move" ? ScriptEvent::Kind::Move
+                                     : ScriptEvent::Kind::Up;
             if (!(in >> e.position.x >> e.position.y)) fail("'" + cmd + "' needs x and y in pixels");
         } else if (cmd == "back") {
             e.kind = ScriptEvent::Kind::Back;
@@ -77,15 +79,33 @@ void ScriptedInput::Poll(Input& input, double realTime) {
     while (_next < _events.size() && _events[_next].time <= realTime + kSlack) {
         const ScriptEvent& e = _events[_next++];
         switch (e.kind) {
-            case ScriptEvent::Kind::Down: input.TouchDown(e.position); break;
-            case ScriptEvent::Kind::Move: input.TouchMove(e.position); break;
-            case ScriptEvent::Kind::Up: input.TouchUp(e.position); break;
-            case ScriptEvent::Kind::Back: input.PressBack(); break;
-            case ScriptEvent::Kind::Text: input.AddText(e.text); break;
-            case ScriptEvent::Kind::Press: input.PressWidget(e.text); break;
-            case ScriptEvent::Kind::Pause: input.Pause(e.flag); break;
-            case ScriptEvent::Kind::Focus: input.Focus(e.flag); break;
-            case ScriptEvent::Kind::Quit: input.Quit(); break;
+            case ScriptEvent::Kind::Down:
+                input.TouchDown(e.position);
+                break;
+            case ScriptEvent::Kind::Move:
+                input.TouchMove(e.position);
+                break;
+            case ScriptEvent::Kind::Up:
+                input.TouchUp(e.position);
+                break;
+            case ScriptEvent::Kind::Back:
+                input.PressBack();
+                break;
+            case ScriptEvent::Kind::Text:
+                input.AddText(e.text);
+                break;
+            case ScriptEvent::Kind::Press:
+                input.PressWidget(e.text);
+                break;
+            case ScriptEvent::Kind::Pause:
+                input.Pause(e.flag);
+                break;
+            case ScriptEvent::Kind::Focus:
+                input.Focus(e.flag);
+                break;
+            case ScriptEvent::Kind::Quit:
+                input.Quit();
+                break;
         }
     }
 }

@@ -10,7 +10,9 @@ void SdlInput::Poll(Input& input, double /*realTime*/) {
     const float w = static_cast<float>(input.ScreenWidth());
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
-            case SDL_QUIT: input.Quit(); break;
+            case SDL_QUIT:
+                input.Quit();
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 _mouseDown = true;
@@ -39,13 +41,23 @@ void SdlInput::Poll(Input& input, double /*realTime*/) {
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.PressBack();
                 if (e.key.keysym.sym == SDLK_BACKSPACE) input.AddText("\b");
                 break;
-            case SDL_TEXTINPUT: input.AddText(e.text.text); break;
-            case SDL_APP_WILLENTERBACKGROUND: input.Pause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: input.Pause(false); break;
+            case SDL_TEXTINPUT:
+                input.AddText(e.text.text);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                input.Pause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                input.Pause(false);
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: input.Focus(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: input.Focus(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        input.Focus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        input.Focus(false);
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         if (!_minimized) input.Pause(true);
                         _minimized = true;
@@ -54,11 +66,15 @@ void SdlInput::Poll(Input& input, double /*realTime*/) {
                         if (_minimized) input.Pause(false);
                         _minimized = false;
                         break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: input.SetScreenSize(e.window.data1, e.window.data2); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        input.SetScreenSize(e.window.data1, e.window.data2);
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -13,11 +13,16 @@ const std::vector<JsonValue::Member> kNoMembers;
 
 Json ToLibrary(const JsonValue& v) {
     switch (v.GetKind()) {
-        case JsonValue::Kind::Null: return nullptr;
-        case JsonValue::Kind::Bool: return *v.GetBool();
-        case JsonValue::Kind::Int: return *v.GetInt();
-        case JsonValue::Kind::Float: return *v.GetNumber();
-        case JsonValue::Kind::String: return *v.GetString();
+        case JsonValue::Kind::Null:
+            return nullptr;
+        case JsonValue::Kind::Bool:
+            return *v.GetBool();
+        case JsonValue::Kind::Int:
+            return *v.GetInt();
+        case JsonValue::Kind::Float:
+            return *v.GetNumber();
+        case JsonValue::Kind::String:
+            return *v.GetString();
         case JsonValue::Kind::Array: {
             Json a = Json::array();
             for (const JsonValue& item : v.Items()) a.push_back(ToLibrary(item));
@@ -173,9 +178,7 @@ const std::vector<JsonValue>& JsonValue::Items() const {
     return items != nullptr ? *items : kNoItems;
 }
 
-std::string JsonValue::Dump() const {
-    return ToLibrary(*this).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string JsonValue::Dump() const { return ToLibrary(*this).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::string* error) {
     Builder builder;

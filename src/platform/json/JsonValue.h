@@ -23,14 +23,14 @@ public:
     static constexpr int kMaxParseDepth = 128;
 
     JsonValue() = default;
-    JsonValue(std::nullptr_t) {}                 // NOLINT(google-explicit-constructor)
-    JsonValue(bool v) : _data(v) {}              // NOLINT(google-explicit-constructor)
-    JsonValue(int v) : _data(std::int64_t{v}) {} // NOLINT(google-explicit-constructor)
-    JsonValue(std::int64_t v) : _data(v) {}      // NOLINT(google-explicit-constructor)
-    JsonValue(double v) : _data(v) {}            // NOLINT(google-explicit-constructor)
-    JsonValue(std::string v) : _data(std::move(v)) {}          // NOLINT(google-explicit-constructor)
-    JsonValue(std::string_view v) : _data(std::string(v)) {}   // NOLINT(google-explicit-constructor)
-    JsonValue(const char* v) : _data(std::string(v)) {}        // NOLINT(google-explicit-constructor)
+    JsonValue(std::nullptr_t) {}                              // NOLINT(google-explicit-constructor)
+    JsonValue(bool v) : _data(v) {}                           // NOLINT(google-explicit-constructor)
+    JsonValue(int v) : _data(std::int64_t{v}) {}              // NOLINT(google-explicit-constructor)
+    JsonValue(std::int64_t v) : _data(v) {}                   // NOLINT(google-explicit-constructor)
+    JsonValue(double v) : _data(v) {}                         // NOLINT(google-explicit-constructor)
+    JsonValue(std::string v) : _data(std::move(v)) {}         // NOLINT(google-explicit-constructor)
+    JsonValue(std::string_view v) : _data(std::string(v)) {}  // NOLINT(google-explicit-constructor)
+    JsonValue(const char* v) : _data(std::string(v)) {}       // NOLINT(google-explicit-constructor)
     static JsonValue MakeArray();
     static JsonValue MakeObject();
 

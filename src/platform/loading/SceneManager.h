@@ -51,8 +51,8 @@ public:
 
     // Begins a load; it completes during the next ProcessPending. `parentScope` is the
     // container the new scope hangs under (the root scope when null).
-    void LoadSceneAsync(const std::string& name, LoadSceneMode mode,
-                        std::function<void(Container&)> extraBindings = {}, Container* parentScope = nullptr);
+    void LoadSceneAsync(const std::string& name, LoadSceneMode mode, std::function<void(Container&)> extraBindings = {},
+                        Container* parentScope = nullptr);
     void LoadSceneAsync(int buildIndex, LoadSceneMode mode);
     // Completes the loads asked for before this call (frame loop hook).
     void ProcessPending();

@@ -66,7 +66,9 @@ Quaternion Quaternion::Normalized() const {
     return {x / m, y / m, z / m, w / m};
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, std::clamp(t, 0.0F, 1.0F)); }
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    return SlerpUnclamped(a, b, std::clamp(t, 0.0F, 1.0F));
+}
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     float cosom = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
@@ -82,8 +84,7 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
         s0 = std::sin((1.0F - t) * omega) / sinom;
         s1 = std::sin(t * omega) / sinom;
     }
-    return Quaternion{s0 * a.x + s1 * b.x, s0 * a.y + s1 * b.y, s0 * a.z + s1 * b.z, s0 * a.w + s1 * b.w}
-        .Normalized();
+    return Quaternion{s0 * a.x + s1 * b.x, s0 * a.y + s1 * b.y, s0 * a.z + s1 * b.z, s0 * a.w + s1 * b.w}.Normalized();
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {

@@ -35,7 +35,7 @@ public:
     virtual void OnDestroy() {}
 
     [[nodiscard]] GameObject& gameObject() const { return *_owner; }  // NOLINT(readability-identifier-naming)
-    [[nodiscard]] Transform& transform() const;                         // NOLINT(readability-identifier-naming)
+    [[nodiscard]] Transform& transform() const;                       // NOLINT(readability-identifier-naming)
     [[nodiscard]] World& GetWorld() const;
 
     [[nodiscard]] bool Enabled() const { return _enabled; }

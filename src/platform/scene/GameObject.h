@@ -142,7 +142,8 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
         if (c->IsDestroyed()) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    for (const Engine::Transform* c : _transform.Children()) c->Owner().GetComponentsInChildren<T>(out, includeInactive);
+    for (const Engine::Transform* c : _transform.Children())
+        c->Owner().GetComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T>

@@ -89,7 +89,9 @@ public:
     void WakeTree(GameObject& root);
 
     template <class T>
-    void SetSystem(T* system) { _systems[TypeIdOf<T>()] = system; }
+    void SetSystem(T* system) {
+        _systems[TypeIdOf<T>()] = system;
+    }
     template <class T>
     [[nodiscard]] T* TryGetSystem() const {
         auto it = _systems.find(TypeIdOf<T>());

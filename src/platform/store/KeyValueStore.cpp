@@ -81,8 +81,12 @@ public:
             case EntryKind::Text:
                 sqlite3_bind_text(_upsert, 3, e.text.data(), static_cast<int>(e.text.size()), SQLITE_TRANSIENT);
                 break;
-            case EntryKind::Int: sqlite3_bind_int(_upsert, 3, e.integer); break;
-            case EntryKind::Float: sqlite3_bind_double(_upsert, 3, static_cast<double>(e.real)); break;
+            case EntryKind::Int:
+                sqlite3_bind_int(_upsert, 3, e.integer);
+                break;
+            case EntryKind::Float:
+                sqlite3_bind_double(_upsert, 3, static_cast<double>(e.real));
+                break;
         }
         Step(_upsert, "cannot write an entry");
     }
@@ -138,12 +142,21 @@ private:
             case 0: {
                 e.kind = EntryKind::Text;
                 const auto* v = sqlite3_column_text(s, 2);
-                if (v != nullptr) e.text.assign(reinterpret_cast<const char*>(v), static_cast<std::size_t>(sqlite3_column_bytes(s, 2)));
+                if (v != nullptr)
+                    e.text.assign(reinterpret_cast<const char*>(v),
+                                  static_cast<std::size_t>(sqlite3_column_bytes(s, 2)));
                 break;
             }
-            case 1: e.kind = EntryKind::Int; e.integer = sqlite3_column_int(s, 2); break;
-            case 2: e.kind = EntryKind::Float; e.real = static_cast<float>(sqlite3_column_double(s, 2)); break;
-            default: return;  // a row of no kind this store writes
+            case 1:
+                e.kind = EntryKind::Int;
+                e.integer = sqlite3_column_int(s, 2);
+                break;
+            case 2:
+                e.kind = EntryKind::Float;
+                e.real = static_cast<float>(sqlite3_column_double(s, 2));
+                break;
+            default:
+                return;  // a row of no kind this store writes
         }
         out[std::move(key)] = std::move(e);
     }
@@ -215,7 +228,9 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     Put(key, Entry{EntryKind::Text, std::string(value), 0, 0.0F});
 }
 
-void KeyValueStore::SetInt(std::string_view key, std::int32_t value) { Put(key, Entry{EntryKind::Int, {}, value, 0.0F}); }
+void KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
+    Put(key, Entry{EntryKind::Int, {}, value, 0.0F});
+}
 
 void KeyValueStore::SetFloat(std::string_view key, float value) { Put(key, Entry{EntryKind::Float, {}, 0, value}); }
 

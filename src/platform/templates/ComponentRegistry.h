@@ -42,9 +42,13 @@ struct ComponentType {
 
 namespace detail {
 template <class T>
-concept HasDef = requires { typename T::Def; };
+concept HasDef = requires {
+    typename T::Def;
+};
 template <class T>
-concept ConfigureWithContext = requires(T t, const typename T::Def& d, TemplateContext& c) { t.Configure(d, c); };
+concept ConfigureWithContext = requires(T t, const typename T::Def& d, TemplateContext& c) {
+    t.Configure(d, c);
+};
 }  // namespace detail
 
 class ComponentRegistry {

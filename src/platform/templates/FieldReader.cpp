@@ -16,12 +16,18 @@ const Json& AsJson(const void* p) { return *static_cast<const Json*>(p); }
 
 const char* TypeText(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "a number";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a number";
     }
 }
 }  // namespace
@@ -139,7 +145,8 @@ void FieldReader::Read(std::string_view field, Color& out) const {
     if (j.is_string()) {
         // "#RRGGBB" or "#RRGGBBAA"
         const std::string s = j.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') Fail(field, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+            Fail(field, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         unsigned long bits = 0;
         try {
             bits = std::stoul(s.substr(1), nullptr, 16);
@@ -212,8 +219,8 @@ std::vector<FieldReader> FieldReader::ObjectArray(std::string_view field) const 
     if (!j.is_array()) Fail(field, std::string("expected an array, found ") + TypeText(j));
     std::size_t i = 0;
     for (const Json& e : j) {
-        const std::string sub = (_path.empty() ? std::string(field) : _path + "." + std::string(field)) + "[" +
-                                std::to_string(i++) + "]";
+        const std::string sub =
+            (_path.empty() ? std::string(field) : _path + "." + std::string(field)) + "[" + std::to_string(i++) + "]";
         if (!e.is_object()) {
             FieldReader(_document, &e, _file, sub).Fail("", std::string("expected an object, found ") + TypeText(e));
         }

@@ -15,7 +15,6 @@
 
 namespace Engine {
 
-
 class FieldReader {
 public:
     // `node` must point to a JSON object node owned by `document`, which outlives the reader.

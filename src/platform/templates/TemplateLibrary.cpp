@@ -87,7 +87,8 @@ void TemplateLibrary::LoadFolder(const std::string& folder) {
     std::sort(files.begin(), files.end());
     for (const fs::path& p : files) {
         const std::string name = p.stem().string();
-        if (_templates.contains(name)) throw AssetError(p.string() + ": a template named '" + name + "' already exists");
+        if (_templates.contains(name))
+            throw AssetError(p.string() + ": a template named '" + name + "' already exists");
         const JsonDocument doc = ParseJsonFile(p.string());
         TemplateNode node = ParseNode(doc.Reader(p.string()));
         if (node.name.empty()) node.name = name;

@@ -77,8 +77,8 @@ private:
         const ComponentType* type;
         const void* def;
     };
-    GameObject& Build(const TemplateNode& node, GameObject* parent, SceneInfo* scene,
-                      std::vector<BuiltComponent>& made, int depth);
+    GameObject& Build(const TemplateNode& node, GameObject* parent, SceneInfo* scene, std::vector<BuiltComponent>& made,
+                      int depth);
     void CheckNested(const TemplateNode& node, std::vector<std::string>& stack) const;
 
     World& _world;

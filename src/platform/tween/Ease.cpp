@@ -11,9 +11,12 @@ constexpr float kBackOvershoot = 1.70158F;
 float Evaluate(Ease curve, float t) {
     t = std::clamp(t, 0.0F, 1.0F);
     switch (curve) {
-        case Ease::Linear: return t;
-        case Ease::OutQuad: return t * (2.0F - t);
-        case Ease::InBack: return t * t * ((kBackOvershoot + 1.0F) * t - kBackOvershoot);
+        case Ease::Linear:
+            return t;
+        case Ease::OutQuad:
+            return t * (2.0F - t);
+        case Ease::InBack:
+            return t * t * ((kBackOvershoot + 1.0F) * t - kBackOvershoot);
         case Ease::OutBack: {
             const float u = t - 1.0F;
             return u * u * ((kBackOvershoot + 1.0F) * u + kBackOvershoot) + 1.0F;

@@ -48,13 +48,21 @@ void Pack(Color v, float* out) {
 template <class V>
 V Unpack(const float* in);
 template <>
-float Unpack<float>(const float* in) { return in[0]; }
+float Unpack<float>(const float* in) {
+    return in[0];
+}
 template <>
-Vector2 Unpack<Vector2>(const float* in) { return {in[0], in[1]}; }
+Vector2 Unpack<Vector2>(const float* in) {
+    return {in[0], in[1]};
+}
 template <>
-Vector3 Unpack<Vector3>(const float* in) { return ToVector(in); }
+Vector3 Unpack<Vector3>(const float* in) {
+    return ToVector(in);
+}
 template <>
-Color Unpack<Color>(const float* in) { return {in[0], in[1], in[2], in[3]}; }
+Color Unpack<Color>(const float* in) {
+    return {in[0], in[1], in[2], in[3]};
+}
 
 bool IsRotation(TweenKind k) { return k == TweenKind::Rotate || k == TweenKind::LocalRotate; }
 }  // namespace
@@ -118,8 +126,8 @@ Tween TweenSystem::To(std::function<Color()> get, std::function<void(Color)> set
     return MakeValue<Color>(std::move(get), std::move(set), end, duration);
 }
 
-Tween TweenSystem::Fade(const GameObject& owner, std::function<float()> get, std::function<void(float)> set,
-                        float end, float duration) {
+Tween TweenSystem::Fade(const GameObject& owner, std::function<float()> get, std::function<void(float)> set, float end,
+                        float duration) {
     Tween t = To(std::move(get), std::move(set), end, duration);
     t.SetLink(owner);
     return t;
@@ -248,13 +256,26 @@ void TweenSystem::Startup(Data& t) {
     } else {
         Transform& tr = t.target.Get()->Transform();
         switch (t.kind) {
-            case TweenKind::Move: FromVector(tr.Position(), t.start); break;
-            case TweenKind::LocalMove: FromVector(tr.LocalPosition(), t.start); break;
-            case TweenKind::Scale: FromVector(tr.LocalScale(), t.start); break;
-            case TweenKind::Rotate: t.startRotation = tr.Rotation(); break;
-            case TweenKind::LocalRotate: t.startRotation = tr.LocalRotation(); break;
-            case TweenKind::ShakeRotation: StartupShake(t, tr); return;
-            default: break;
+            case TweenKind::Move:
+                FromVector(tr.Position(), t.start);
+                break;
+            case TweenKind::LocalMove:
+                FromVector(tr.LocalPosition(), t.start);
+                break;
+            case TweenKind::Scale:
+                FromVector(tr.LocalScale(), t.start);
+                break;
+            case TweenKind::Rotate:
+                t.startRotation = tr.Rotation();
+                break;
+            case TweenKind::LocalRotate:
+                t.startRotation = tr.LocalRotation();
+                break;
+            case TweenKind::ShakeRotation:
+                StartupShake(t, tr);
+                return;
+            default:
+                break;
         }
         if (IsRotation(t.kind)) FromVector(t.startRotation.EulerAngles(), t.start);
     }
@@ -316,12 +337,23 @@ void TweenSystem::Apply(Data& t, std::int64_t loop, float progress) {
 
 void TweenSystem::ApplyTransform(Data& t, Transform& tr, const float* value) {
     switch (t.kind) {
-        case TweenKind::Move: tr.SetPosition(Merge(tr.Position(), value, t.axes)); break;
-        case TweenKind::LocalMove: tr.SetLocalPosition(Merge(tr.LocalPosition(), value, t.axes)); break;
-        case TweenKind::Scale: tr.SetLocalScale(Merge(tr.LocalScale(), value, t.axes)); break;
-        case TweenKind::Rotate: tr.SetRotation(Quaternion::Euler(ToVector(value))); break;
-        case TweenKind::LocalRotate: tr.SetLocalRotation(Quaternion::Euler(ToVector(value))); break;
-        default: break;
+        case TweenKind::Move:
+            tr.SetPosition(Merge(tr.Position(), value, t.axes));
+            break;
+        case TweenKind::LocalMove:
+            tr.SetLocalPosition(Merge(tr.LocalPosition(), value, t.axes));
+            break;
+        case TweenKind::Scale:
+            tr.SetLocalScale(Merge(tr.LocalScale(), value, t.axes));
+            break;
+        case TweenKind::Rotate:
+            tr.SetRotation(Quaternion::Euler(ToVector(value)));
+            break;
+        case TweenKind::LocalRotate:
+            tr.SetLocalRotation(Quaternion::Euler(ToVector(value)));
+            break;
+        default:
+            break;
     }
 }
 

@@ -38,8 +38,8 @@ public:
                float duration);
     Tween AnchorMove(const GameObject& owner, std::function<Vector2()> get, std::function<void(Vector2)> set,
                      Vector2 end, float duration);
-    Tween SizeTo(const GameObject& owner, std::function<Vector2()> get, std::function<void(Vector2)> set,
-                 Vector2 end, float duration);
+    Tween SizeTo(const GameObject& owner, std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end,
+                 float duration);
 
     // Transforms. The single-axis forms leave the other axes to whatever else moves them.
     Tween Move(Transform& t, Vector3 end, float duration);

@@ -67,12 +67,11 @@ TEST_F(ApplicationTest, GameSceneLoadsOneAndAHalfSecondsAfterStartAndEntersTheMe
     const std::string log = Engine::Log::EndCapture();
     Engine::Log::BeginCapture();
     EXPECT_EQ(CountOf(log, "AnterApp state to "), 1) << "exactly one state change";
-    const std::vector<std::string> order = {
-        "[ APP MANAGER ][App.AppManager] Application start",
-        "[ SCENE LOADER ][Core.SceneLoaderController] Loading...",
-        "[ SCENE LOADER ][Core.SceneLoaderController] Enter location : GameScene",
-        "[ STATE MACHINE ][App.EnterAppState] EnterTypeStatus Start",
-        "[ STATE MACHINE ][App.StateManager] AnterApp state to EnterApp"};
+    const std::vector<std::string> order = {"[ APP MANAGER ][App.AppManager] Application start",
+                                            "[ SCENE LOADER ][Core.SceneLoaderController] Loading...",
+                                            "[ SCENE LOADER ][Core.SceneLoaderController] Enter location : GameScene",
+                                            "[ STATE MACHINE ][App.EnterAppState] EnterTypeStatus Start",
+                                            "[ STATE MACHINE ][App.StateManager] AnterApp state to EnterApp"};
     std::size_t at = 0;
     for (const std::string& line : order) {
         const auto p = log.find(line + "\n", at);

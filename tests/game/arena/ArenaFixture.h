@@ -48,7 +48,8 @@ public:
         Engine::SignalBus& bus = runtime.AppBus();
         bus.DeclareSignal<Signals::OnPlayerInitiatedSignal>();
         bus.DeclareSignal<Signals::OnSfxAudioPlay>();
-        _conns.push_back(bus.Connect<Signals::OnSfxAudioPlay>([this](const auto& s) { sounds.push_back(s.SoundType); }));
+        _conns.push_back(
+            bus.Connect<Signals::OnSfxAudioPlay>([this](const auto& s) { sounds.push_back(s.SoundType); }));
         runtime.StartApplication();
     }
 
@@ -98,10 +99,14 @@ inline Placement PlacedOf(const Arena::MapInitManager& map) {
         Engine::GameObject* o = h.Get();
         if (o == nullptr) continue;
         const std::string& n = o->Name();
-        if (n == "ArenaBridge") p.Bridges.push_back(o);
-        else if (n == "ArenaHouse") p.MainHouses.push_back(o);
-        else if (n.rfind("ArenaHouse", 0) == 0) p.OtherHouses.push_back(o);
-        else p.Props.push_back(o);
+        if (n == "ArenaBridge")
+            p.Bridges.push_back(o);
+        else if (n == "ArenaHouse")
+            p.MainHouses.push_back(o);
+        else if (n.rfind("ArenaHouse", 0) == 0)
+            p.OtherHouses.push_back(o);
+        else
+            p.Props.push_back(o);
     }
     return p;
 }

@@ -67,7 +67,8 @@ TEST(KnifeRain, SixRainKnivesEveryTenSecondsFromTheDropBandsPickableFourSecondsL
         for (Engine::GameObject* k : falling) {
             // Seen in the frame the knife was made, before physics has moved it.
             EXPECT_TRUE(InDropBand(k->Transform().Position()))
-                << k->Transform().Position().x << ", " << k->Transform().Position().y << ", " << k->Transform().Position().z;
+                << k->Transform().Position().x << ", " << k->Transform().Position().y << ", "
+                << k->Transform().Position().z;
             EXPECT_TRUE(rainKnives.contains(k->Name())) << k->Name();
             EXPECT_EQ(k->Transform().Parent(), nullptr) << "made at the world root";
             const auto* body = k->GetComponent<Engine::Rigidbody>();

@@ -17,7 +17,8 @@ bool SamePlace(const Engine::Vector3& a, const Engine::Vector3& b) { return (a -
 // The spot nodes of one kind, in template order.
 std::vector<Engine::GameObject*> Spots(Arena::MapInitManager& map, const char* kind) {
     std::vector<Engine::GameObject*> out;
-    for (Engine::Transform* t : map.transform().Find(std::string("Spots/") + kind)->Children()) out.push_back(&t->Owner());
+    for (Engine::Transform* t : map.transform().Find(std::string("Spots/") + kind)->Children())
+        out.push_back(&t->Owner());
     return out;
 }
 
@@ -63,7 +64,8 @@ TEST(MapInitManager, EveryMapPlacesCountsWithinTheirRangesOnDistinctSpots) {
             const int i = SpotIndex(bridgeSpots, *b);
             ASSERT_GE(i, 0);
             usedBridges.insert(i);
-            EXPECT_LT(Engine::Quaternion::Angle(b->Transform().Rotation(), bridgeSpots[i]->Transform().Rotation()), 0.01F);
+            EXPECT_LT(Engine::Quaternion::Angle(b->Transform().Rotation(), bridgeSpots[i]->Transform().Rotation()),
+                      0.01F);
         }
         EXPECT_EQ(usedBridges.size(), p.Bridges.size()) << "two bridges on one spot";
 
@@ -188,8 +190,8 @@ TEST(MapInitManager, FactoryPutsTheMapUnderTheLevelBuilderKeepingItsPlace) {
     ArenaRig rig;
     Engine::GameObject& builder = rig.World().CreateObject("LevelBuilder");
     builder.Transform().SetPosition({3, 1, -2});
-    auto templates = std::make_shared<Engine::TemplateFactory<Arena::MapInitManager>>(rig.runtime.Templates(), "ArenaMap",
-                                                                                      rig.runtime.AppScope());
+    auto templates = std::make_shared<Engine::TemplateFactory<Arena::MapInitManager>>(
+        rig.runtime.Templates(), "ArenaMap", rig.runtime.AppScope());
     rig.runtime.AppScope().BindInstance(templates);
     Arena::MapInitManager::Factory factory;
     factory.Construct(*templates, rig.World());
@@ -219,8 +221,9 @@ TEST(MapInitManager, MapTemplatesLackingSpotsOrTemplatesAreRefused) {
             "speedUp": "SpeedUp", "shield": "Shield", "levelObjects": "L", "objBridge": "ArenaBridge",
             "objHouse": "ArenaHouse", "objHouseRandom": ["ArenaHouseBarn"], "randomObjects": ["ArenaRock"],
             "bridgePoints": "B", "housePoints": "H", "randomPoints": "P", "enemySpawnPoints": "S"}],
-            "children": [{"name": "L"}, {"name": "B", )") + c.change + R"(}, {"name": "H", )" + four +
-                           R"(}, {"name": "P", )" + eight + R"(}, {"name": "S", )" + four + "}]}";
+            "children": [{"name": "L"}, {"name": "B", )") +
+                           c.change + R"(}, {"name": "H", )" + four + R"(}, {"name": "P", )" + eight +
+                           R"(}, {"name": "S", )" + four + "}]}";
         rig.runtime.Templates().AddFromText("BadMap", text);
         try {
             (void)rig.runtime.Templates().Instantiate("BadMap", {.injector = &rig.runtime.AppScope()});

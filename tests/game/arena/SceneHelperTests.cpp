@@ -27,7 +27,8 @@ TEST(ObjRoatate, TurnsHalfARoundEverySecondAboutTheVertical) {
     };
     int done = 0;
     rig.Frames(1);
-    for (const Case c : {Case{30, {1, 0, 0}}, Case{60, {0, 0, -1}}, Case{90, {-1, 0, 0}}, Case{120, {0, 0, 1}}, Case{150, {1, 0, 0}}}) {
+    for (const Case c : {Case{30, {1, 0, 0}}, Case{60, {0, 0, -1}}, Case{90, {-1, 0, 0}}, Case{120, {0, 0, 1}},
+                         Case{150, {1, 0, 0}}}) {
         rig.Frames(c.frames - done);
         done = c.frames;
         const Engine::Vector3 f = o.Transform().Forward();

@@ -12,8 +12,8 @@
 #include "match/PlayerScoreModel.h"
 #include "opponents/BotModule.h"
 #include "opponents/PlayerEnemy.h"
-#include "platform/base/Random.h"
 #include "platform/anim/AnimationSystem.h"
+#include "platform/base/Random.h"
 #include "platform/bt/BehaviourTreeLibrary.h"
 #include "platform/engine/Runtime.h"
 #include "platform/nav/InstallNavigation.h"
@@ -63,8 +63,10 @@ public:
         bus.DeclareSignal<Signals::OnPlayerEnemyDeadSignal>();
         _conns.push_back(bus.Connect<Signals::OnKnviesUiUpdateSignal>([this](const auto& s) { reports.push_back(s); }));
         _conns.push_back(bus.Connect<Signals::OnPlayerKillSignal>([this](const auto& s) { kills.push_back(s); }));
-        _conns.push_back(bus.Connect<Signals::OnPlayerEnemyDeadSignal>([this](const auto& s) { deaths.push_back(s.Id); }));
-        _conns.push_back(bus.Connect<Signals::OnPlayerEnemyPositionSignal>([this](const auto& s) { positions.push_back(s); }));
+        _conns.push_back(
+            bus.Connect<Signals::OnPlayerEnemyDeadSignal>([this](const auto& s) { deaths.push_back(s.Id); }));
+        _conns.push_back(
+            bus.Connect<Signals::OnPlayerEnemyPositionSignal>([this](const auto& s) { positions.push_back(s); }));
         runtime.StartApplication();
         Engine::GameObject& ground = World().CreateObject("Ground");
         ground.Transform().SetPosition({0, -0.5F, 0});
@@ -89,7 +91,8 @@ public:
     Opponents::PlayerEnemy& SpawnBot(int index, Engine::Vector3 at, const std::string& nick = "BOT",
                                      Engine::Color color = {1, 0, 0, 1}) {
         Engine::GameObject& o = runtime.Templates().Instantiate(
-            "PlayerEnemy", {.position = at, .rotation = Engine::Quaternion::Identity(), .injector = &runtime.AppScope()});
+            "PlayerEnemy",
+            {.position = at, .rotation = Engine::Quaternion::Identity(), .injector = &runtime.AppScope()});
         auto& bot = *o.GetComponent<Opponents::PlayerEnemy>();
         bot.Initialize({index, nick, color}, {});
         bot.Spawn(at, {});

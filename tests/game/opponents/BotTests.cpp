@@ -79,7 +79,7 @@ TEST(PlayerEnemyTest, RivalReportsSortIdsAndMarkTheWeakest) {
     };
     // The sorted list is written by position, so later reports land where the sort put them.
     const Step steps[] = {{1, 6, {6, 0, 0, 0}, false}, {2, 5, {6, 5, 0, 0}, false}, {3, 7, {7, 6, 5, 0}, false},
-                          {3, 8, {8, 7, 6, 5}, false}, {3, 6, {8, 7, 6, 6}, true},    {0, 2, {8, 7, 6, 6}, true},
+                          {3, 8, {8, 7, 6, 5}, false}, {3, 6, {8, 7, 6, 6}, true},  {0, 2, {8, 7, 6, 6}, true},
                           {1, 4, {8, 6, 6, 4}, false}};
     BotRig rig;
     PlayerEnemy& bot = rig.SpawnBot(0, {0, 0, 0});
@@ -238,8 +238,8 @@ TEST(BotJudgementTest, RivalStanceByKnivesAndTemperament) {
         {5, 5, 1, false, false, true, -1, 0, RivalStance::Avoid},      // playing safe runs from equals
         {9, 4, 100, true, false, false, -1, 90, RivalStance::Ignore},  // the player, before the minute
         {9, 4, 100, true, true, false, -1, 90, RivalStance::Chase},
-        {9, 4, 100, true, true, false, -1, 10, RivalStance::Ignore},   // too little time or lead left
-        {4, 9, 100, true, false, false, -1, 0, RivalStance::Avoid},    // a strong player is avoided anyway
+        {9, 4, 100, true, true, false, -1, 10, RivalStance::Ignore},  // too little time or lead left
+        {4, 9, 100, true, false, false, -1, 0, RivalStance::Avoid},   // a strong player is avoided anyway
     };
     for (const Case& c : cases) {
         Opponents::BotSighting me;

@@ -23,7 +23,9 @@ class RecordingEnemy : public Engine::Component, public Opponents::ISimpleEnemy 
 public:
     [[nodiscard]] bool IsLookRanged() const override { return false; }
     [[nodiscard]] bool IsStatic() const override { return false; }
-    [[nodiscard]] Engine::GameObject* SceneObject() const override { return &const_cast<RecordingEnemy*>(this)->gameObject(); }
+    [[nodiscard]] Engine::GameObject* SceneObject() const override {
+        return &const_cast<RecordingEnemy*>(this)->gameObject();
+    }
     [[nodiscard]] const Opponents::EnemyParams& GetParameters() const override { return Params; }
     void Initialize(const Opponents::EnemyParams& param, const Opponents::EnemyActions&) override { Params = param; }
     void Spawn(Vector3 pos, const std::vector<Vector3>& travel) override {

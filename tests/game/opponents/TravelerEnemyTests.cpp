@@ -7,8 +7,8 @@
 
 namespace {
 
-using OpponentTesting::EnemyRig;
 using Engine::Vector3;
+using OpponentTesting::EnemyRig;
 
 const std::vector<Vector3> kSquare = {{6, 0, 0}, {6, 0, 6}, {0, 0, 6}, {0, 0, 0}};
 
@@ -56,7 +56,8 @@ TEST(TravelerEnemy, ParametersStopAtTheFirstBadElement) {
     };
     EnemyRig rig;
     for (const Case& c : cases) {
-        Engine::GameObject& o = rig.runtime.Templates().Instantiate("TravelerEnemy", {.injector = &rig.runtime.AppScope()});
+        Engine::GameObject& o =
+            rig.runtime.Templates().Instantiate("TravelerEnemy", {.injector = &rig.runtime.AppScope()});
         auto& e = *o.GetComponent<Opponents::TravelerEnemy>();
         e.Initialize(c.params, {});
         EXPECT_EQ(e.EnemyId(), c.id);
@@ -89,8 +90,8 @@ TEST(TravelerEnemy, SwitchesCornerWithinTwoMetresAndWrapsAround) {
         int expected;
     };
     const Case cases[] = {
-        {0, {6, 0, 2.1F}, 0},   // 2.1 m short: keeps the corner
-        {0, {6, 0, 1.9F}, 1},   // inside 2 m: next corner on that frame
+        {0, {6, 0, 2.1F}, 0},     // 2.1 m short: keeps the corner
+        {0, {6, 0, 1.9F}, 1},     // inside 2 m: next corner on that frame
         {3, {0.5F, 0, 0.5F}, 0},  // after the fourth corner, the first again
     };
     for (const Case& c : cases) {

@@ -21,8 +21,8 @@ TEST(WaveConfig, TheStageLookupTakesTheFirstRowServingTheStage) {
         int stage;
         int row;  // index into the table, -1 for none
     };
-    const std::vector<Case> cases = {{1, 0}, {2, 0}, {3, 0}, {4, 1}, {10, 2}, {11, 3}, {24, 5}, {25, 6}, {30, 6},
-                                     {0, -1}, {31, -1}, {-1, -1}};
+    const std::vector<Case> cases = {{1, 0},  {2, 0},  {3, 0},  {4, 1},  {10, 2},  {11, 3},
+                                     {24, 5}, {25, 6}, {30, 6}, {0, -1}, {31, -1}, {-1, -1}};
     for (const Case& c : cases) {
         const Opponents::EnemyWave* row = WaveConfig::FindWave(c.stage);
         if (c.row < 0) {
@@ -50,8 +50,8 @@ TEST(WaveConfig, EveryStageFromOneToThirtyBelongsToExactlyOneRow) {
 
 TEST(WaveConfig, EveryRowMakesFortyEnemiesInKindOrderWithAKillTargetOfTwenty) {
     const std::vector<Opponents::EnemyStats> expected = {
-        {EnemyAttackType::Katana, 8, 1.0F, false, 5.0F}, {EnemyAttackType::Knife, 8, 1.0F, true, 5.0F},
-        {EnemyAttackType::Kosa, 8, 1.0F, false, 5.0F},   {EnemyAttackType::Sword, 8, 1.0F, false, 5.0F},
+        {EnemyAttackType::Katana, 8, 1.0F, false, 5.0F},   {EnemyAttackType::Knife, 8, 1.0F, true, 5.0F},
+        {EnemyAttackType::Kosa, 8, 1.0F, false, 5.0F},     {EnemyAttackType::Sword, 8, 1.0F, false, 5.0F},
         {EnemyAttackType::Tomohawk, 8, 1.0F, true, 10.0F},
     };
     for (const auto& row : WaveConfig::Waves()) {

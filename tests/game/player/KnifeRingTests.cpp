@@ -24,7 +24,8 @@ TEST(KnifeRingTest, AFreshCharacterCarriesFiveKnivesSpacedAroundItPointingAtItsA
         const Engine::Transform& k = ring[i].Object.Get()->Transform();
         EXPECT_NEAR(k.Position().y, 0.6F, 1e-4F);
         EXPECT_NEAR(Horizontal(k.Position(), center), 0.3F, 0.01F);
-        const Engine::Vector3 toAxis = (Engine::Vector3{center.x, k.Position().y, center.z} - k.Position()).Normalized();
+        const Engine::Vector3 toAxis =
+            (Engine::Vector3{center.x, k.Position().y, center.z} - k.Position()).Normalized();
         EXPECT_GT(Engine::Vector3::Dot(k.Forward(), toAxis), 0.9999F) << "points horizontally at the owner's axis";
     }
     EXPECT_FLOAT_EQ(player.Ring().KnivesDistance(), 0.3F);
@@ -42,9 +43,9 @@ TEST(KnifeRingTest, SlotsStartAlongPlusZAndGrowTowardPlusXAtAFixedHeight) {
 }
 
 TEST(KnifeRingTest, TheRadiusTableHasItsOddStepAndItsCeiling) {
-    const std::vector<std::pair<int, float>> cases = {{-3, 0.3F}, {0, 0.3F},    {1, 0.3F},     {2, 0.4F},   {4, 0.55F},
-                                                      {10, 0.85F}, {11, 0.875F}, {16, 1.0F},    {17, 1.125F},
-                                                      {25, 1.325F}, {26, 1.35F}, {400, 1.35F}};
+    const std::vector<std::pair<int, float>> cases = {{-3, 0.3F},   {0, 0.3F},    {1, 0.3F},    {2, 0.4F},
+                                                      {4, 0.55F},   {10, 0.85F},  {11, 0.875F}, {16, 1.0F},
+                                                      {17, 1.125F}, {25, 1.325F}, {26, 1.35F},  {400, 1.35F}};
     for (const auto& [n, radius] : cases) EXPECT_FLOAT_EQ(KnifeRing::RadiusFor(n), radius) << n << " entries";
 }
 
@@ -78,7 +79,8 @@ TEST_P(KnifeRingResizeTest, TakesTheTableRadiusOfTheCountBeforeTheChange) {
     EXPECT_EQ(player.Ring().KnivesCount(), after);
     EXPECT_FLOAT_EQ(player.Ring().KnivesDistance(), c.radius);
     for (int i = 0; i < after; ++i) {
-        EXPECT_FLOAT_EQ(ring[static_cast<std::size_t>(i)].Angle, 360.0F / static_cast<float>(after) * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(ring[static_cast<std::size_t>(i)].Angle,
+                        360.0F / static_cast<float>(after) * static_cast<float>(i));
     }
     rig.Frames(1);
     auto* sphere = player.gameObject().Transform().Find("KnifePickup")->Owner().GetComponent<Engine::SphereCollider>();
@@ -129,9 +131,11 @@ TEST(KnifeRingTest, APickedUpKnifeOfAnotherSkinComesBackWithTheOwnersSkin) {
     PlayerRig rig;
     auto& player = rig.SpawnPlayer();
     rig.Frames(1);
-    Engine::GameObject& lying = rig.runtime.Templates().Instantiate("Knife07", {.position = Engine::Vector3{0, 2, 1.5F}});
+    Engine::GameObject& lying =
+        rig.runtime.Templates().Instantiate("Knife07", {.position = Engine::Vector3{0, 2, 1.5F}});
     lying.GetComponent<Player::WeaponTrigger>()->SetSpawnDown();
-    Engine::GameObject* blade = lying.Transform().Find("Blade") != nullptr ? &lying.Transform().Find("Blade")->Owner() : nullptr;
+    Engine::GameObject* blade =
+        lying.Transform().Find("Blade") != nullptr ? &lying.Transform().Find("Blade")->Owner() : nullptr;
     ASSERT_NE(blade, nullptr);
     player.AddKnifeFromFloor(*blade);
     rig.Frames(1);

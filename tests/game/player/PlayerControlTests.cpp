@@ -12,18 +12,21 @@ using namespace PlayerTesting;
 // Finger offset from the anchor whose distance after the anchor's first trailing step is `d`.
 float OffsetFor(float d) {
     Engine::Vector2 v;
-    const Engine::Vector2 moved = Engine::SmoothDamp(Engine::Vector2{0, 0}, Engine::Vector2{0.5F, 0}, v, 0.1F, 1.0F / 60.0F);
+    const Engine::Vector2 moved =
+        Engine::SmoothDamp(Engine::Vector2{0, 0}, Engine::Vector2{0.5F, 0}, v, 0.1F, 1.0F / 60.0F);
     return d / (1.0F - moved.x);
 }
 
 std::string Drag(float dx, float dy, bool lift) {
-    std::string s = "0.5 down 500 500\n0.55 move " + std::to_string(500.0F + dx) + " " + std::to_string(500.0F + dy) + "\n";
+    std::string s =
+        "0.5 down 500 500\n0.55 move " + std::to_string(500.0F + dx) + " " + std::to_string(500.0F + dy) + "\n";
     if (lift) s += "0.6 up " + std::to_string(500.0F + dx) + " " + std::to_string(500.0F + dy) + "\n";
     return s;
 }
 
 TEST(PlayerInputTest, TheJoystickStartsWalkingAtTwentyPixels) {
-    for (const auto& [pixels, walks] : std::vector<std::pair<float, bool>>{{19.0F, false}, {19.9F, false}, {20.05F, true}, {40.0F, true}}) {
+    for (const auto& [pixels, walks] :
+         std::vector<std::pair<float, bool>>{{19.0F, false}, {19.9F, false}, {20.05F, true}, {40.0F, true}}) {
         PlayerRig rig;
         auto& player = rig.SpawnPlayer();
         rig.Script(Drag(OffsetFor(pixels), 0.0F, false));
@@ -130,12 +133,15 @@ TEST(PlayerDeathTest, DestroyingTheCharacterForAnyReasonEndsTheMatch) {
 
 TEST(CameraFollowTest, FollowsThePlayerAndHoldsStillWithoutOne) {
     PlayerRig rig;
-    Engine::GameObject& cam = rig.runtime.Templates().Instantiate("PlayerCamera", {.injector = &rig.runtime.AppScope()});
+    Engine::GameObject& cam =
+        rig.runtime.Templates().Instantiate("PlayerCamera", {.injector = &rig.runtime.AppScope()});
     auto& player = rig.SpawnPlayer({4, 0, 4});
     rig.Frames(120);
     const Engine::Vector3 offset = cam.GetComponent<Player::CameraFollowController>()->Offset();
     EXPECT_LT(Engine::Vector3::Distance(cam.Transform().Position(), Engine::Vector3{4, 0, 4} + offset), 0.05F);
-    EXPECT_LT(Engine::Quaternion::Angle(cam.Transform().Rotation(), Engine::Quaternion::Euler(32.898F, -15.788F, -0.135F)), 0.01F);
+    EXPECT_LT(
+        Engine::Quaternion::Angle(cam.Transform().Rotation(), Engine::Quaternion::Euler(32.898F, -15.788F, -0.135F)),
+        0.01F);
     rig.runtime.AppBus().Fire(Signals::OnPlayerLoseKnife{3});
     rig.Frames(1);
     EXPECT_TRUE(cam.GetComponent<Player::CameraFollowController>()->Shaking());

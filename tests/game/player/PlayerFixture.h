@@ -10,8 +10,8 @@
 
 #include "core/Signals.h"
 #include "match/PlayerScoreModel.h"
-#include "platform/base/Random.h"
 #include "platform/anim/AnimationSystem.h"
+#include "platform/base/Random.h"
 #include "platform/engine/Runtime.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/nav/InstallNavigation.h"
@@ -53,7 +53,8 @@ public:
         bus.DeclareSignal<Signals::OnSfxAudioPlay>();
         _conns.push_back(bus.Connect<Signals::OnGameOverSignal>([this](const auto&) { ++gameOvers; }));
         _conns.push_back(bus.Connect<Signals::OnPlayerLoseKnife>([this](const auto& s) { lost.push_back(s.Last); }));
-        _conns.push_back(bus.Connect<Signals::OnSfxAudioPlay>([this](const auto& s) { sounds.push_back(s.SoundType); }));
+        _conns.push_back(
+            bus.Connect<Signals::OnSfxAudioPlay>([this](const auto& s) { sounds.push_back(s.SoundType); }));
         runtime.StartApplication();
         ground = &Box("Ground", {0, -0.5F, 0}, {60, 1, 60});
     }
@@ -69,12 +70,14 @@ public:
 
     Player::PlayerCharacterController& SpawnPlayer(Engine::Vector3 at = {0, 0, 0}) {
         Engine::GameObject& o = runtime.Templates().Instantiate(
-            "PlayerCharacter", {.position = at, .rotation = Engine::Quaternion::Identity(), .injector = &runtime.AppScope()});
+            "PlayerCharacter",
+            {.position = at, .rotation = Engine::Quaternion::Identity(), .injector = &runtime.AppScope()});
         return *o.GetComponent<Player::PlayerCharacterController>();
     }
     Player::SandboxRival& SpawnRival(Engine::Vector3 at) {
         Engine::GameObject& o = runtime.Templates().Instantiate(
-            "SandboxRival", {.position = at, .rotation = Engine::Quaternion::Identity(), .injector = &runtime.AppScope()});
+            "SandboxRival",
+            {.position = at, .rotation = Engine::Quaternion::Identity(), .injector = &runtime.AppScope()});
         return *o.GetComponent<Player::SandboxRival>();
     }
     Engine::GameObject& Box(const std::string& name, Engine::Vector3 at, Engine::Vector3 size, bool trigger = false) {

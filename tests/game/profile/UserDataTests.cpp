@@ -88,15 +88,29 @@ TEST_F(UserDataTest, MembersThatAreMissingOrWronglyTypedReadAsFreshDefaults) {
     };
     const std::vector<Case> cases = {
         {R"({})", [](UserData&) {}},
-        {R"({"Coins":7,"Extra":{"deep":[1,2]},"NickName":"Ann"})", [](UserData& u) { u.Coins = 7; u.NickName = "Ann"; }},
+        {R"({"Coins":7,"Extra":{"deep":[1,2]},"NickName":"Ann"})",
+         [](UserData& u) {
+             u.Coins = 7;
+             u.NickName = "Ann";
+         }},
         {R"({"Coins":"5","Xp":5.0,"Level":2147483648,"SelectedSkin":-2147483649,"NumOfPlays":true})", [](UserData&) {}},
         {R"({"Level":null,"NickName":5,"Settings":[]})", [](UserData&) {}},
-        {R"({"Settings":{"Music":true}})", [](UserData& u) { u.Settings = Profile::AppSettings{false, true, false}; }},
-        {R"({"Settings":{"Vibration":1,"Music":"true","SFX":false}})", [](UserData& u) { u.Settings = Profile::AppSettings{}; }},
+        {R"({"Settings":{"Music":true}})",
+         [](UserData& u) {
+             u.Settings = Profile::AppSettings{false, true, false};
+         }},
+        {R"({"Settings":{"Vibration":1,"Music":"true","SFX":false}})",
+         [](UserData& u) { u.Settings = Profile::AppSettings{}; }},
         {R"({"SkinsList":{},"LevelScore":"none"})", [](UserData&) {}},
         {R"({"SkinsList":[]})", [](UserData& u) { u.SkinsList.clear(); }},
-        {R"({"SkinsList":[1,"x",null,{"ID":3},[{"ID":4}]]})", [](UserData& u) { u.SkinsList = {DoubleData{3, false, 0}}; }},
-        {R"({"SkinsList":[{"ID":2,"Available":"yes","Count":1e3}]})", [](UserData& u) { u.SkinsList = {DoubleData{2, false, 0}}; }},
+        {R"({"SkinsList":[1,"x",null,{"ID":3},[{"ID":4}]]})",
+         [](UserData& u) {
+             u.SkinsList = {DoubleData{3, false, 0}};
+         }},
+        {R"({"SkinsList":[{"ID":2,"Available":"yes","Count":1e3}]})",
+         [](UserData& u) {
+             u.SkinsList = {DoubleData{2, false, 0}};
+         }},
         {R"({"Coins":1,"Coins":2})", [](UserData& u) { u.Coins = 2; }},
     };
     for (const Case& c : cases) {
@@ -108,7 +122,14 @@ TEST_F(UserDataTest, MembersThatAreMissingOrWronglyTypedReadAsFreshDefaults) {
 }
 
 TEST_F(UserDataTest, TextThatIsNotAJsonObjectReadsAsTheFallbackAndIsKeptAside) {
-    std::vector<std::string> cases = {"{bad", "[1,2]", "\"text\"", "42", "true", "", " ", "{\"Coins\":1}{}",
+    std::vector<std::string> cases = {"{bad",
+                                      "[1,2]",
+                                      "\"text\"",
+                                      "42",
+                                      "true",
+                                      "",
+                                      " ",
+                                      "{\"Coins\":1}{}",
                                       std::string("{\"NickName\":\"\xff\"}"),
                                       "{\"Coins\":" + std::string(100000, '['),
                                       std::string(5000, '{'),
@@ -121,7 +142,8 @@ TEST_F(UserDataTest, TextThatIsNotAJsonObjectReadsAsTheFallbackAndIsKeptAside) {
         EXPECT_EQ(ReadStored(text), Fallback()) << text.substr(0, 60);
         EXPECT_EQ(SideText(), text) << text.substr(0, 60);
         const std::string log = Engine::Log::EndCapture();
-        EXPECT_NE(log.find("[ PROFILER ][Profile.Profiler] The stored UserData cannot be read"), std::string::npos) << log;
+        EXPECT_NE(log.find("[ PROFILER ][Profile.Profiler] The stored UserData cannot be read"), std::string::npos)
+            << log;
     }
 }
 
@@ -141,9 +163,15 @@ TEST_F(UserDataTest, RandomlyDamagedTextNeverBreaksTheReader) {
         for (int e = 0; e < edits; ++e) {
             const std::size_t at = rng() % text.size();
             switch (rng() % 3) {
-                case 0: text[at] = bytes[rng() % bytes.size()]; break;
-                case 1: text.erase(at, 1 + rng() % 8); break;
-                default: text = text.substr(0, at) + bytes[rng() % bytes.size()] + text.substr(at); break;
+                case 0:
+                    text[at] = bytes[rng() % bytes.size()];
+                    break;
+                case 1:
+                    text.erase(at, 1 + rng() % 8);
+                    break;
+                default:
+                    text = text.substr(0, at) + bytes[rng() % bytes.size()] + text.substr(at);
+                    break;
             }
             if (text.empty()) text.push_back('{');
         }

@@ -56,7 +56,7 @@ TEST_F(ContainerTest, SharedInstanceUnderClassAndInterfacesWithHooksInRegistrati
     c.Tick();
     c.Dispose();
     EXPECT_EQ(journal, (std::vector<std::string>{"User.Construct", "Greeter.Initialize", "User.Initialize",
-                                                  "Greeter.Tick", "User.Tick", "Greeter.Dispose", "User.Dispose"}));
+                                                 "Greeter.Tick", "User.Tick", "Greeter.Dispose", "User.Dispose"}));
     User& u = c.Resolve<User>();
     EXPECT_EQ(u.greeting, "hi");
     EXPECT_TRUE(u.sameInstance) << "one instance under its class and its interface";

@@ -35,10 +35,14 @@ TEST(JsonValue, TypedReadsRefuseOtherKindsAndIntegersBeyond32Bits) {
         int int32;
     };
     const std::vector<Case> cases = {
-        {"2147483647", true, 2147483647},   {"-2147483648", true, -2147483648},
-        {"2147483648", false, 0},           {"-2147483649", false, 0},
-        {"18446744073709551615", false, 0}, {"3.0", false, 0},
-        {"\"3\"", false, 0},                {"true", false, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483648},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"18446744073709551615", false, 0},
+        {"3.0", false, 0},
+        {"\"3\"", false, 0},
+        {"true", false, 0},
         {"null", false, 0},
     };
     for (const Case& c : cases) {
@@ -59,7 +63,8 @@ TEST(JsonValue, TypedReadsRefuseOtherKindsAndIntegersBeyond32Bits) {
 }
 
 TEST(JsonValue, BadTextGivesNoValueAndAnError) {
-    const std::string tooDeep = std::string(JsonValue::kMaxParseDepth + 1, '[') + std::string(JsonValue::kMaxParseDepth + 1, ']');
+    const std::string tooDeep =
+        std::string(JsonValue::kMaxParseDepth + 1, '[') + std::string(JsonValue::kMaxParseDepth + 1, ']');
     const std::string veryDeep(200000, '[');
     const std::vector<std::string> cases = {
         "",
@@ -78,7 +83,8 @@ TEST(JsonValue, BadTextGivesNoValueAndAnError) {
         EXPECT_FALSE(JsonValue::Parse(text, &error).has_value()) << text.substr(0, 40);
         EXPECT_FALSE(error.empty()) << text.substr(0, 40);
     }
-    const std::string deepest = std::string(JsonValue::kMaxParseDepth, '[') + std::string(JsonValue::kMaxParseDepth, ']');
+    const std::string deepest =
+        std::string(JsonValue::kMaxParseDepth, '[') + std::string(JsonValue::kMaxParseDepth, ']');
     EXPECT_TRUE(JsonValue::Parse(deepest).has_value()) << "nesting up to the limit is fine";
 }
 

@@ -14,7 +14,8 @@ using Engine::GameObject;
 // Records every life-cycle step it receives into a shared journal.
 class Recorder : public Component {
 public:
-    explicit Recorder(std::vector<std::string>* journal, std::string name = "r") : _journal(journal), _name(std::move(name)) {}
+    explicit Recorder(std::vector<std::string>* journal, std::string name = "r")
+        : _journal(journal), _name(std::move(name)) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }

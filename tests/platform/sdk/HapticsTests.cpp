@@ -26,8 +26,8 @@ TEST_F(HapticsTest, AForcedAnswerWinsOverTheEnvironmentAndTheDevice) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {true, nullptr, true},   {false, nullptr, false}, {true, "0", true},
-        {false, "1", false},     {std::nullopt, "1", true}, {std::nullopt, "0", false},
+        {true, nullptr, true},         {false, nullptr, false},   {true, "0", true},
+        {false, "1", false},           {std::nullopt, "1", true}, {std::nullopt, "0", false},
         {std::nullopt, "yes", device},  // not a setting: the device answers
     };
     for (const Case& c : cases) {

@@ -132,7 +132,8 @@ TEST_F(KeyValueStoreTest, AnUnreadableFileIsSetAsideAndAFreshStoreTakesItsPlace)
              }
              WriteBytes(path, std::string(3000, '\xAB'), 4096);
          }},
-        {"damaged header", [&] {
+        {"damaged header",
+         [&] {
              {
                  auto store = KeyValueStore::Open(path);
                  store->SetString("a", "b");

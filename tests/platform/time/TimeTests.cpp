@@ -31,13 +31,15 @@ TEST(Time, TimersAndIntervalsFireOnTheirOwnClock) {
     std::vector<double> realFires;
     std::vector<std::int64_t> ticks;
     bool completed = false;
-    auto a = rt.runtime.Timers().Timer(1.0, TimeKind::Game).Subscribe(
-        [&](const std::int64_t&) { gameFires.push_back(rt.Time().RealTime()); }, [&] { completed = true; });
-    auto b = rt.runtime.Timers().Timer(1.0, TimeKind::Real).Subscribe(
-        [&](const std::int64_t&) { realFires.push_back(rt.Time().RealTime()); });
-    auto c = rt.runtime.Timers().Interval(0.5, TimeKind::Game).Subscribe([&](const std::int64_t& n) {
-        ticks.push_back(n);
+    auto a = rt.runtime.Timers()
+                 .Timer(1.0, TimeKind::Game)
+                 .Subscribe([&](const std::int64_t&) { gameFires.push_back(rt.Time().RealTime()); },
+                            [&] { completed = true; });
+    auto b = rt.runtime.Timers().Timer(1.0, TimeKind::Real).Subscribe([&](const std::int64_t&) {
+        realFires.push_back(rt.Time().RealTime());
     });
+    auto c =
+        rt.runtime.Timers().Interval(0.5, TimeKind::Game).Subscribe([&](const std::int64_t& n) { ticks.push_back(n); });
     rt.Time().SetTimeScale(0.0F);
     rt.Frames(60);  // one second frozen
     rt.Time().SetTimeScale(1.0F);

@@ -56,7 +56,8 @@ TEST_F(SequenceTest, EachTweenTakesItsStartWhenTheSequenceReachesIt) {
         .AppendInterval(0.5F)
         .Append(tweens.LocalMove(box.Transform(), {-1057.0F, 338.0F, 0.0F}, 0.2F).SetEase(Ease::Linear));
     Seconds(1.1);
-    EXPECT_NEAR(box.Transform().LocalPosition().x, (-29.154F - 1057.0F) / 2.0F, 1e-2F) << "halfway back from where it was";
+    EXPECT_NEAR(box.Transform().LocalPosition().x, (-29.154F - 1057.0F) / 2.0F, 1e-2F)
+        << "halfway back from where it was";
     Seconds(0.1);
     EXPECT_EQ(box.Transform().LocalPosition(), (Vector3{-1057.0F, 338.0F, 0.0F}));
 }
@@ -110,7 +111,8 @@ TEST_F(SequenceTest, KillingASequenceStopsItWhereItStandsOrCompletesEverythingIn
 
 TEST_F(SequenceTest, ATweenPlacedInASequenceIsDrivenOnlyByIt) {
     float value = 0.0F;
-    Engine::Tween inner = tweens.To([&] { return value; }, [&](float v) { value = v; }, 1.0F, 0.5F).SetEase(Ease::Linear);
+    Engine::Tween inner =
+        tweens.To([&] { return value; }, [&](float v) { value = v; }, 1.0F, 0.5F).SetEase(Ease::Linear);
     Engine::Sequence s = tweens.CreateSequence();
     s.AppendInterval(0.5F).Append(inner);
     inner.Kill();

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/scene/GameObject.h"
-#include "support/AllocationCounter.h"
 #include "platform/tween/TweenTestSupport.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -114,10 +114,12 @@ TEST_F(TweenTest, AnEndlessIncrementalRotationKeepsTurningAtItsRate) {
         float turnedBy;  // degrees about y
     };
     double now = 0.0;
-    for (const Sample s : {Sample{0.25, -90.0F}, Sample{0.75, -270.0F}, Sample{1.25, -450.0F}, Sample{100.25, -36090.0F}}) {
+    for (const Sample s :
+         {Sample{0.25, -90.0F}, Sample{0.75, -270.0F}, Sample{1.25, -450.0F}, Sample{100.25, -36090.0F}}) {
         Seconds(s.at - now);
         now = s.at;
-        EXPECT_LT(TweenTesting::AngleBetween(shield.Transform().Rotation(), Quaternion::Euler(0.0F, s.turnedBy, 0.0F)), 0.05F)
+        EXPECT_LT(TweenTesting::AngleBetween(shield.Transform().Rotation(), Quaternion::Euler(0.0F, s.turnedBy, 0.0F)),
+                  0.05F)
             << "at " << s.at << " s";
     }
     EXPECT_EQ(tweens.ActiveCount(), 1U);
@@ -203,7 +205,9 @@ TEST_F(TweenTest, ATweenEndsSilentlyWithTheObjectItDrives) {
     float alpha = 1.0F;
     int callbacks = 0;
     Engine::Tween move = tweens.Move(target.Transform(), {5.0F, 0.0F, 0.0F}, 1.0F).OnComplete([&] { ++callbacks; });
-    Engine::Tween fade = tweens.Fade(owner, [&] { return alpha; }, [&](float v) { alpha = v; }, 0.0F, 1.0F)
+    Engine::Tween fade = tweens
+                             .Fade(
+                                 owner, [&] { return alpha; }, [&](float v) { alpha = v; }, 0.0F, 1.0F)
                              .OnKill([&] { ++callbacks; });
     Engine::Sequence seq = tweens.CreateSequence();
     seq.Append(tweens.Scale(target.Transform(), 2.0F, 0.5F)).AppendInterval(0.5F).OnComplete([&] { ++callbacks; });
@@ -264,8 +268,9 @@ TEST_F(TweenTest, SteadyFramesOfManyTweensAllocateNothing) {
         tweens.Rotate(o.Transform(), {0.0F, 90.0F, 0.0F}, 1.0F, RotateMode::FastBeyond360)
             .SetRelative()
             .SetLoops(-1, LoopType::Incremental);
-        tweens.To([&values, i] { return values[static_cast<std::size_t>(i)]; },
-                  [&values, i](float v) { values[static_cast<std::size_t>(i)] = v; }, 1.0F, 3.0F)
+        tweens
+            .To([&values, i] { return values[static_cast<std::size_t>(i)]; },
+                [&values, i](float v) { values[static_cast<std::size_t>(i)] = v; }, 1.0F, 3.0F)
             .SetLoops(-1, LoopType::Restart);
     }
     Engine::Sequence seq = tweens.CreateSequence();
