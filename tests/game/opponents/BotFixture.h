@@ -24,7 +24,6 @@
 #include "platform/physics/InstallPhysics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/RenderScene.h"
 #include "platform/time/Clock.h"
 #include "platform/tween/TweenSystem.h"
 #include "player/PlayerModule.h"
@@ -39,7 +38,7 @@ inline Engine::RuntimeOptions Options() {
 
 class BotRig {
 public:
-    BotRig() : runtime(Options(), std::make_unique<Engine::VirtualClock>(1.0 / 60.0)), render(runtime) {
+    BotRig() : runtime(Options(), std::make_unique<Engine::VirtualClock>(1.0 / 60.0)) {
         // Every rig draws the same random numbers, so a test sees the same fight each run.
         Engine::Random::Seed(1);
         Engine::InstallPhysics(runtime);
@@ -109,7 +108,6 @@ public:
     }
 
     Engine::Runtime runtime;
-    Engine::RenderScene render;
     std::vector<Signals::OnKnviesUiUpdateSignal> reports;
     std::vector<Signals::OnPlayerKillSignal> kills;
     std::vector<int> deaths;

@@ -18,7 +18,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/InstallPhysics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/RenderScene.h"
 #include "platform/tween/TweenSystem.h"
 #include "player/PlayerCharacterController.h"
 #include "player/PlayerModule.h"
@@ -35,8 +34,7 @@ inline Engine::RuntimeOptions Options() {
 
 class PlayerRig {
 public:
-    explicit PlayerRig(double step = 1.0 / 60.0)
-        : runtime(Options(), std::make_unique<Engine::VirtualClock>(step)), render(runtime) {
+    explicit PlayerRig(double step = 1.0 / 60.0) : runtime(Options(), std::make_unique<Engine::VirtualClock>(step)) {
         // Every rig draws the same random numbers, so a test sees the same fight each run.
         Engine::Random::Seed(1);
         Engine::InstallPhysics(runtime);
@@ -93,7 +91,6 @@ public:
     }
 
     Engine::Runtime runtime;
-    Engine::RenderScene render;
     Engine::GameObject* ground = nullptr;
     int gameOvers = 0;
     std::vector<int> lost;
