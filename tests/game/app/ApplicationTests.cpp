@@ -84,7 +84,8 @@ TEST_F(ApplicationTest, ReloadingTheGameSceneRebuildsItsScopeWhileApplicationSer
     Frames(100);
     Engine::Container* oldScope = GameScope();
     ASSERT_NE(oldScope, nullptr);
-    auto* oldStates = &oldScope->Resolve<App::IStateManager>();
+    // Leave the old state machine in the match state: a fresh one starts from Default.
+    oldScope->Resolve<App::IStateManager>().ChangeState(App::StateType::Game);
     auto& delay = app.GetRuntime().AppScope().Resolve<Core::DelayService>();
     auto& scenes = app.GetRuntime().AppScope().Resolve<Core::ScenesModel>();
     int later = 0;
@@ -95,8 +96,9 @@ TEST_F(ApplicationTest, ReloadingTheGameSceneRebuildsItsScopeWhileApplicationSer
     Engine::Container* newScope = GameScope();
     ASSERT_NE(newScope, nullptr);
     auto& states = newScope->Resolve<App::IStateManager>();
-    EXPECT_NE(&states, oldStates) << "a new state machine in a new scope";
+    // Comparing addresses would not do: the new machine may reuse the old one's memory.
     EXPECT_EQ(states.CurrentState().Value(), App::StateType::EnterApp);
+    EXPECT_EQ(states.PreviusState().Value(), App::StateType::Default) << "a new state machine in a new scope";
     EXPECT_EQ(delay.DelayedCallsCount(), 1) << "the application scope's pending call survived";
     EXPECT_EQ(scenes.CurrentScene, "GameScene");
 
