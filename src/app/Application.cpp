@@ -11,6 +11,7 @@
 #include "opponents/BotModule.h"
 #include "opponents/OpponentsModule.h"
 #include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -20,6 +21,7 @@
 #include "platform/physics/InstallPhysics.h"
 #include "platform/render/Graphics.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/web/WebClient.h"
 #include "player/PlayerModule.h"
 #include "profile/ProfilerManager.h"
 
@@ -40,6 +42,8 @@ void Application::InstallEngineModules() {
     // Nothing sees the bones of a headless run: clips and their events run, poses are not written.
     Engine::InstallAnimation(*_runtime).SetPosesNeeded(!_options.Headless);
     Engine::InstallBehaviourTrees(*_runtime);
+    Engine::InstallAudio(*_runtime, Engine::GeneratedAssetsFolder());
+    Engine::InstallWeb(*_runtime, WebSettingsForRun());
     if (_options.Headless) return;
     Engine::GraphicsOptions g;
     g.width = _options.Width;
@@ -50,6 +54,15 @@ void Application::InstallEngineModules() {
     g.installInput = _options.ScriptFile.empty();  // a script plays the input instead
     _graphics = Engine::Graphics::Create(*_runtime, g);
     if (!_graphics) throw StartupError{"no window could be opened (see the line above)"};
+}
+
+Engine::WebSettings Application::WebSettingsForRun() const {
+    const std::string file = _launch.AssetsDir + "/settings/Web.json";
+    Engine::WebSettings s = std::filesystem::exists(file) ? Engine::WebSettings::Load(file) : Engine::WebSettings{};
+    // Headless runs (tests, benchmarks) never send a request off this machine on their own.
+    if (_options.Headless) s.ProbeUrl = s.HeadlessProbeUrl;
+    if (!_options.ProbeUrl.empty()) s.ProbeUrl = _options.ProbeUrl;
+    return s;
 }
 
 void Application::RegisterComponents() {

@@ -8,6 +8,7 @@
 #include "app/LaunchOptions.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/StateDump.h"
+#include "platform/web/WebSettings.h"
 
 namespace Engine {
 class Graphics;
@@ -34,6 +35,7 @@ public:
 
 private:
     void InstallEngineModules();
+    [[nodiscard]] Engine::WebSettings WebSettingsForRun() const;
     void RegisterComponents();
     void RegisterInstallers();
     void AddStateSections();

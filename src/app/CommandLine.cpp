@@ -32,6 +32,7 @@ const char* CommandLine::Usage() {
            "  --scene NAME        start straight in scene NAME, skipping the start-up sequence\n"
            "  --width W --height H --fullscreen   window size and mode\n"
            "  --screenshot F --at S               write the frame at S seconds as a PNG\n"
+           "  --probe-url URL     the reachability probe's address (headless runs: a loopback address)\n"
            "  --help              this text\n";
 }
 
@@ -52,6 +53,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         {"--height", [&](const std::string& v) { c.Height = Number<int>("--height", v); }},
         {"--screenshot", [&](const std::string& v) { c.ScreenshotFile = v; }},
         {"--at", [&](const std::string& v) { c.ScreenshotAt = Number<double>("--at", v); }},
+        {"--probe-url", [&](const std::string& v) { c.ProbeUrl = v; }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

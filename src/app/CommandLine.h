@@ -24,6 +24,7 @@ struct CommandLine {
     bool Fullscreen = false;
     std::string ScreenshotFile;
     double ScreenshotAt = 0.0;
+    std::string ProbeUrl;  // empty: the web settings' address for this kind of run
     bool Help = false;
 
     // Throws UsageError for an unknown flag or a bad value.

@@ -1,0 +1,2 @@
+target_sources(tamberlok_platform_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/AudioTests.cpp)
+add_dependencies(tamberlok_platform_tests tamberlok_sounds)
