@@ -2,8 +2,10 @@
 // bots with their trees, the player, the knife and power-up rain), timed frame by frame.
 //   tamberlok_bench_match [frames=5400] [seed=1] [csv file]
 // Prints mean, median, 99th percentile and worst microseconds per frame and the whole
-// run's time against real time. Under `valgrind --tool=callgrind` divide the instruction
-// total by the frame count (start-up is a few per cent of a full run).
+// run's time against real time, the walkable mesh's build time, and the C allocations
+// (malloc and all, the libraries' included) per frame after the match's first second
+// (the arena starts its match 2 s into the run, so from 3 s on). Under `valgrind --tool=callgrind`
+// divide the instruction total by the frame count (start-up is a few per cent of a full run).
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +17,12 @@
 
 #include "app/Application.h"
 #include "platform/base/Log.h"
+#include "platform/nav/NavigationSystem.h"
+#include "support/MallocCounter.h"
+
+namespace {
+constexpr long kSteadyFrom = 180;
+}  // namespace
 
 int main(int argc, char** argv) {
     const long frames = argc > 1 ? std::stol(argv[1]) : 5400;
@@ -38,11 +46,16 @@ int main(int argc, char** argv) {
 
     std::vector<double> us;
     us.reserve(static_cast<std::size_t>(frames));
+    std::vector<std::size_t> mallocs;
+    mallocs.reserve(static_cast<std::size_t>(frames));
     const auto runStart = std::chrono::steady_clock::now();
     for (long i = 0; i < frames; ++i) {
+        const TestSupport::MallocScope counted;
         const auto t0 = std::chrono::steady_clock::now();
         app.Frame();
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        const auto t1 = std::chrono::steady_clock::now();
+        mallocs.push_back(counted.Count());
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
     const double runS = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
 
@@ -58,10 +71,25 @@ int main(int argc, char** argv) {
                 at(0.5), at(0.99), sorted.back());
     std::printf("run %.3f s for %.1f s of play: %.1fx real time\n", runS, static_cast<double>(frames) / 60.0,
                 static_cast<double>(frames) / 60.0 / runS);
+    const auto* nav = app.GetRuntime().GetWorld().TryGetSystem<Engine::NavigationSystem>();
+    if (nav != nullptr) std::printf("walkable mesh built in %.2f ms\n", nav->GetStats().BuildMilliseconds);
+    if (TestSupport::MallocCounted() && mallocs.size() > kSteadyFrom) {
+        std::vector<std::size_t> steady(mallocs.begin() + kSteadyFrom, mallocs.end());
+        std::size_t total = 0;
+        for (std::size_t n : steady) total += n;
+        std::sort(steady.begin(), steady.end());
+        std::printf(
+            "C allocations per frame after the match's first second: mean %.2f, p99 %zu, worst %zu, frames with any "
+            "%zu\n",
+            static_cast<double>(total) / static_cast<double>(steady.size()),
+            steady[static_cast<std::size_t>(0.99 * static_cast<double>(steady.size() - 1))], steady.back(),
+            static_cast<std::size_t>(
+                std::count_if(mallocs.begin() + kSteadyFrom, mallocs.end(), [](std::size_t n) { return n > 0; })));
+    }
     if (!csv.empty()) {
         std::ofstream out(csv);
-        out << "frame,us\n";
-        for (std::size_t i = 0; i < us.size(); ++i) out << i << ',' << us[i] << '\n';
+        out << "frame,us,mallocs\n";
+        for (std::size_t i = 0; i < us.size(); ++i) out << i << ',' << us[i] << ',' << mallocs[i] << '\n';
     }
     return 0;
 }

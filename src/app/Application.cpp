@@ -111,7 +111,7 @@ void Application::Boot() {
     ro.assetsDir = _launch.AssetsDir;
     ro.dataDir = _options.DataDir;
     std::unique_ptr<Engine::IClockSource> clock;
-    if (_options.Headless) {
+    if (_options.Headless || _options.VirtualClock) {
         clock = std::make_unique<Engine::VirtualClock>();
     } else {
         clock = std::make_unique<Engine::WallClock>();

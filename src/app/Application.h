@@ -30,6 +30,8 @@ public:
     void Boot();
     void Frame();
     [[nodiscard]] Engine::Runtime& GetRuntime() { return *_runtime; }
+    // The window's drawing; null in a headless run.
+    [[nodiscard]] Engine::Graphics* GetGraphics() { return _graphics.get(); }
     [[nodiscard]] bool Finished() const;
     [[nodiscard]] std::string DumpState() const;
 

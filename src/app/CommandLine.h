@@ -26,6 +26,9 @@ struct CommandLine {
     double ScreenshotAt = 0.0;
     std::string ProbeUrl;  // empty: the web settings' address for this kind of run
     bool Help = false;
+    // Not a flag: a window, but the headless run's virtual clock (one 1/60 s step per frame),
+    // so that a benchmark draws the same frames however long each takes.
+    bool VirtualClock = false;
 
     // Throws UsageError for an unknown flag or a bad value.
     static CommandLine Parse(const std::vector<std::string>& args);
