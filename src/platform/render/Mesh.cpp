@@ -18,6 +18,16 @@ Vector3 ScaleNormal(Vector3 n, Vector3 scale) {
     return Vector3{n.x * inv(scale.x), n.y * inv(scale.y), n.z * inv(scale.z)}.Normalized();
 }
 
+// The unit primitives' geometry, made once.
+const Geometry& UnitGeometry(PrimitiveType type) {
+    static const std::array<Geometry, kPrimitiveNames.size()> geometry = [] {
+        std::array<Geometry, kPrimitiveNames.size()> out;
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = MakePrimitive(static_cast<PrimitiveType>(i));
+        return out;
+    }();
+    return geometry[static_cast<std::size_t>(type)];
+}
+
 }  // namespace
 
 bool ParsePrimitiveType(const std::string& name, PrimitiveType& out) {
@@ -47,7 +57,7 @@ Mesh::Mesh(std::string name, std::vector<Vertex> vertices, std::vector<std::uint
 }
 
 void MeshBuilder::Add(PrimitiveType type, const Pose& pose, int slot) {
-    const Geometry g = MakePrimitive(type);
+    const Geometry& g = UnitGeometry(type);
     Emit(g.vertices, g.indices, pose, slot);
 }
 
