@@ -23,6 +23,7 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/web/WebClient.h"
 #include "player/PlayerModule.h"
+#include "player/PlayerStartKnives.h"
 #include "profile/ProfilerManager.h"
 
 #ifndef TAMBERLOK_DEFAULT_ASSETS
@@ -132,6 +133,10 @@ void Application::Boot() {
 
     Engine::Container& app = _runtime->AppScope();
     app.BindInstance(_launch);
+    if (_options.PlayerKnives) {
+        app.BindInstance(
+            std::make_shared<Player::PlayerStartKnives>(Player::PlayerStartKnives{*_options.PlayerKnives}));
+    }
     CoreInstaller(_coreSettings).InstallBindings(app);
     SceneLoaderInstaller::InstallBindings(app);
     AddStateSections();

@@ -33,6 +33,7 @@ const char* CommandLine::Usage() {
            "  --width W --height H --fullscreen   window size and mode\n"
            "  --screenshot F --at S               write the frame at S seconds as a PNG\n"
            "  --probe-url URL     the reachability probe's address (headless runs: a loopback address)\n"
+           "  --player-knives N   development: the player's ring starts with N knives\n"
            "  --help              this text\n";
 }
 
@@ -54,6 +55,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         {"--screenshot", [&](const std::string& v) { c.ScreenshotFile = v; }},
         {"--at", [&](const std::string& v) { c.ScreenshotAt = Number<double>("--at", v); }},
         {"--probe-url", [&](const std::string& v) { c.ProbeUrl = v; }},
+        {"--player-knives", [&](const std::string& v) { c.PlayerKnives = Number<int>("--player-knives", v); }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -72,6 +74,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     }
     if (c.Seconds && *c.Seconds < 0) throw UsageError{"--seconds must not be negative"};
     if (c.Frames && *c.Frames < 0) throw UsageError{"--frames must not be negative"};
+    if (c.PlayerKnives && (*c.PlayerKnives < 1 || *c.PlayerKnives > 100)) {
+        throw UsageError{"--player-knives must be between 1 and 100"};
+    }
     if (c.Width <= 0 || c.Height <= 0) throw UsageError{"--width and --height must be positive"};
     return c;
 }

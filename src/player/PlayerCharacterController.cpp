@@ -18,6 +18,7 @@
 #include "platform/templates/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenSystem.h"
+#include "player/PlayerStartKnives.h"
 #include "player/WeaponConfig.h"
 #include "profile/ProfilerManager.h"
 
@@ -83,7 +84,7 @@ void PlayerCharacterController::Configure(const Def& d, Engine::TemplateContext&
 void PlayerCharacterController::Construct(Engine::Input& input, Engine::Time& time, Engine::Timers& timers,
                                           Engine::TemplateLibrary& library, Engine::SignalBus& bus,
                                           Match::PlayerScoreModel* score, Profile::ProfilerManager* profiler,
-                                          WeaponConfig* weapons) {
+                                          WeaponConfig* weapons, PlayerStartKnives* startKnives) {
     _input = &input;
     _time = &time;
     _timers = &timers;
@@ -92,6 +93,7 @@ void PlayerCharacterController::Construct(Engine::Input& input, Engine::Time& ti
     _playerScoreModel = score;
     _profiler = profiler;
     _weaponConf = weapons;
+    _startKnives = startKnives;
 }
 
 void PlayerCharacterController::ResolveComponents() {
@@ -132,6 +134,12 @@ void PlayerCharacterController::Start() {
         _enemyPlayers.push_back(bot->Handle());
     InitKnives();
     OnRingChanged(static_cast<int>(GetKnivesList().size()));
+    GatherStartKnives();
+}
+
+void PlayerCharacterController::GatherStartKnives() {
+    if (_startKnives == nullptr) return;
+    while (static_cast<int>(GetKnivesList().size()) < _startKnives->Knives) AddKnife(transform().Position());
 }
 
 void PlayerCharacterController::SubscribeBonuses() {

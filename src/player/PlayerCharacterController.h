@@ -46,6 +46,7 @@ class ProfilerManager;
 namespace Player {
 
 class WeaponConfig;
+struct PlayerStartKnives;
 
 class PlayerCharacterController : public Engine::Component, public IKnifeRingOwner, public IRingCharacter {
 public:
@@ -82,7 +83,7 @@ public:
     void Configure(const Def& d, Engine::TemplateContext& ctx);
     void Construct(Engine::Input& input, Engine::Time& time, Engine::Timers& timers, Engine::TemplateLibrary& library,
                    Engine::SignalBus& bus, Match::PlayerScoreModel* score, Profile::ProfilerManager* profiler,
-                   WeaponConfig* weapons);
+                   WeaponConfig* weapons, PlayerStartKnives* startKnives = nullptr);
 
     void Start() override;
     void Update() override;
@@ -146,6 +147,7 @@ private:
     void PlayCoinPopup(int score);
     void KeepSignUpright(Engine::GameObject* sign, float dt);
     void ReportRivals();
+    void GatherStartKnives();
 
     // Template references.
     Engine::ObjectHandle _animatorNode, _beatIndicator, _triggerSign, _coinSign, _coinTextNode, _nickTextNode,
@@ -161,6 +163,7 @@ private:
     Match::PlayerScoreModel* _playerScoreModel = nullptr;
     Profile::ProfilerManager* _profiler = nullptr;
     WeaponConfig* _weaponConf = nullptr;
+    PlayerStartKnives* _startKnives = nullptr;
 
     // Cached at set-up.
     Engine::Animator* _animator = nullptr;

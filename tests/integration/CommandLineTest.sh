@@ -38,6 +38,14 @@ check "the log file holds the start-up lines in order" order_ok
 check "two seeded runs dump identical state" cmp -s "$work/a.json" "$work/b.json"
 check "the dump shows the menu state" grep -q '"current": "EnterApp"' "$work/a.json"
 
+# The development start: the player's ring begins full, gathered as pickups.
+"$bin" --headless --seed 5 --scene Arena --seconds 2.5 --player-knives 25 --dump-state "$work/k.json" \
+  --data-dir "$work/d3" >/dev/null 2>&1
+full_ring() { tr -d ' \n' <"$work/k.json" | grep -q '"tag":"Player","position":\[[^]]*\],"radius":[0-9.]*,"knivesCount":25'; }
+check "--player-knives fills the player's ring" full_ring
+"$bin" --headless --player-knives 0 >/dev/null 2>"$work/err"
+check "--player-knives below one is a usage error (exit 2)" test $? -eq 2
+
 # Bad input: usage errors exit 2, bad data files exit non-zero with one clear line.
 "$bin" --headless --frobnicate >/dev/null 2>"$work/err"
 check "an unknown flag is a usage error (exit 2)" test $? -eq 2

@@ -1,7 +1,9 @@
 #include <cmath>
 
 #include "PlayerFixture.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "player/WeaponConfig.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -29,6 +31,56 @@ TEST(KnifeRingTest, AFreshCharacterCarriesFiveKnivesSpacedAroundItPointingAtItsA
         EXPECT_GT(Engine::Vector3::Dot(k.Forward(), toAxis), 0.9999F) << "points horizontally at the owner's axis";
     }
     EXPECT_FLOAT_EQ(player.Ring().KnivesDistance(), 0.3F);
+}
+
+// The blade's collider of a knife: its ends nearest to and farthest from the knife's forward axis.
+struct BladeEnds {
+    Engine::Vector3 inner, outer;
+};
+
+BladeEnds BladeOf(const Engine::GameObject& knife) {
+    const Engine::Transform& blade = *knife.Transform().Find("Blade");
+    const auto* box = blade.Owner().GetComponent<Engine::BoxCollider>();
+    const Engine::Vector3 c = box->Center();
+    const float half = 0.5F * box->Size().z;
+    return {blade.TransformPoint(c + Engine::Vector3{0, 0, half}),
+            blade.TransformPoint(c - Engine::Vector3{0, 0, half})};
+}
+
+TEST(KnifeRingTest, EveryKnifeHasItsGripAtThePivotAndItsBladeBehindIt) {
+    PlayerRig rig;
+    const auto& weapons = rig.runtime.AppScope().Resolve<Player::WeaponConfig>().Weapons;
+    ASSERT_FALSE(weapons.empty());
+    for (const std::string& name : weapons) {
+        SCOPED_TRACE(name);
+        Engine::GameObject& knife = rig.runtime.Templates().Instantiate(name, {});
+        const BladeEnds ends = BladeOf(knife);
+        EXPECT_LT(ends.inner.z, -0.15F) << "the grip, not the blade, lies along the forward axis from the pivot";
+        EXPECT_LT(ends.outer.z, -0.6F) << "the blade reaches well away from the pivot";
+        EXPECT_NEAR(ends.inner.x, 0.0F, 1e-4F);
+        EXPECT_NEAR(ends.outer.x, 0.0F, 1e-4F);
+    }
+}
+
+TEST(KnifeRingTest, AtTheOrbitItKeepsEveryBladeStandsOutsideTheOwnersBody) {
+    for (const int count : {5, 12, 25}) {
+        SCOPED_TRACE(count);
+        PlayerRig rig;
+        auto& player = rig.SpawnPlayer({1, 0, 2});
+        rig.Frames(1);
+        while (static_cast<int>(player.GetKnivesList().size()) < count) player.AddKnife({1, 0.6F, 2});
+        rig.Frames(120);
+        const Engine::Vector3 center = player.transform().Position();
+        const float body = player.gameObject().GetComponent<Engine::CapsuleCollider>()->Radius();
+        for (const Player::AngleObject& e : player.GetKnivesList()) {
+            const Engine::GameObject& knife = *e.Object.Get();
+            const BladeEnds ends = BladeOf(knife);
+            const float pivot = Horizontal(knife.Transform().Position(), center);
+            EXPECT_GT(Horizontal(ends.inner, center), body) << "the blade starts outside the body";
+            EXPECT_GT(Horizontal(ends.outer, center), pivot + 0.5F) << "the blade points away from the owner";
+            EXPECT_NEAR(ends.outer.y, 0.6F, 0.01F) << "level, at the hips";
+        }
+    }
 }
 
 TEST(KnifeRingTest, SlotsStartAlongPlusZAndGrowTowardPlusXAtAFixedHeight) {
