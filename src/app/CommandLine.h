@@ -24,7 +24,7 @@ struct CommandLine {
     bool Fullscreen = false;
     std::string ScreenshotFile;
     double ScreenshotAt = 0.0;
-    std::string ProbeUrl;  // empty: the web settings' address for this kind of run
+    std::string ProbeUrl;             // empty: the web settings' address for this kind of run
     std::optional<int> PlayerKnives;  // development: the player's ring starts this full
     bool Help = false;
     // Not a flag: a window, but the headless run's virtual clock (one 1/60 s step per frame),
