@@ -20,6 +20,7 @@
 #include "platform/nav/InstallNavigation.h"
 #include "platform/physics/InstallPhysics.h"
 #include "platform/render/Graphics.h"
+#include "platform/sdk/InstallSdks.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/web/WebClient.h"
 #include "player/PlayerModule.h"
@@ -45,6 +46,10 @@ void Application::InstallEngineModules() {
     Engine::InstallBehaviourTrees(*_runtime);
     Engine::InstallAudio(*_runtime, Engine::GeneratedAssetsFolder());
     Engine::InstallWeb(*_runtime, WebSettingsForRun());
+    Engine::SdkSettings sdk = Engine::LoadSdkSettings(*_runtime);
+    if (_options.Ads == "never") sdk.Ads.Mode = Engine::AdsMode::Never;
+    if (_options.Ads == "fail") sdk.Ads.Mode = Engine::AdsMode::Fail;
+    Engine::InstallSdks(*_runtime, std::move(sdk));
     if (_options.Headless) return;
     Engine::GraphicsOptions g;
     g.width = _options.Width;

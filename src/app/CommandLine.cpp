@@ -34,6 +34,8 @@ const char* CommandLine::Usage() {
            "  --screenshot F --at S               write the frame at S seconds as a PNG\n"
            "  --probe-url URL     the reachability probe's address (headless runs: a loopback address)\n"
            "  --player-knives N   development: the player's ring starts with N knives\n"
+           "  --ads MODE          the local advertising network: normal, never (no advert gets ready)\n"
+           "                      or fail (every shown advert fails)\n"
            "  --help              this text\n";
 }
 
@@ -56,6 +58,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         {"--at", [&](const std::string& v) { c.ScreenshotAt = Number<double>("--at", v); }},
         {"--probe-url", [&](const std::string& v) { c.ProbeUrl = v; }},
         {"--player-knives", [&](const std::string& v) { c.PlayerKnives = Number<int>("--player-knives", v); }},
+        {"--ads", [&](const std::string& v) { c.Ads = v; }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -78,6 +81,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         throw UsageError{"--player-knives must be between 1 and 100"};
     }
     if (c.Width <= 0 || c.Height <= 0) throw UsageError{"--width and --height must be positive"};
+    if (c.Ads != "normal" && c.Ads != "never" && c.Ads != "fail") {
+        throw UsageError{"--ads: '" + c.Ads + "' is not one of normal, never, fail"};
+    }
     return c;
 }
 

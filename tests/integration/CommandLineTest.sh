@@ -53,6 +53,8 @@ check "an unknown flag is a usage error (exit 2)" test $? -eq 2
 check "an unreadable script is a usage error (exit 2)" test $? -eq 2
 "$bin" --headless --seconds x >/dev/null 2>"$work/err"
 check "a bad number is a usage error (exit 2)" test $? -eq 2
+"$bin" --headless --ads sometimes >/dev/null 2>"$work/err"
+check "an unknown advertising mode is a usage error (exit 2)" test $? -eq 2
 
 bad_assets() { # name of the broken copy; then a command that breaks it
   rm -rf "$work/assets" && cp -r "$assets" "$work/assets" && "$@"
