@@ -43,11 +43,12 @@ bool ParsePrimitiveType(const std::string& name, PrimitiveType& out) {
 const char* PrimitiveName(PrimitiveType type) { return kPrimitiveNames[static_cast<std::size_t>(type)]; }
 
 Mesh::Mesh(std::string name, std::vector<Vertex> vertices, std::vector<std::uint32_t> indices,
-           std::vector<SubMesh> subMeshes)
+           std::vector<SubMesh> subMeshes, std::vector<MeshPart> parts)
     : _name(std::move(name)),
       _vertices(std::move(vertices)),
       _indices(std::move(indices)),
-      _subMeshes(std::move(subMeshes)) {
+      _subMeshes(std::move(subMeshes)),
+      _parts(std::move(parts)) {
     if (_vertices.empty()) return;
     _min = _max = _vertices.front().position;
     for (const Vertex& v : _vertices) {
@@ -59,6 +60,13 @@ Mesh::Mesh(std::string name, std::vector<Vertex> vertices, std::vector<std::uint
 void MeshBuilder::Add(PrimitiveType type, const Pose& pose, int slot) {
     const Geometry& g = UnitGeometry(type);
     Emit(g.vertices, g.indices, pose, slot);
+    // A flattened or mirrored primitive keeps its baked normals and winding: drawn whole.
+    const Vector3 s = pose.scale;
+    if (std::fabs(s.x) < 1e-6F || std::fabs(s.y) < 1e-6F || std::fabs(s.z) < 1e-6F || s.x * s.y * s.z < 0.0F) {
+        _listable = false;
+    }
+    _parts.push_back({type, Matrix4x4::TRS(pose.position, pose.rotation, pose.scale),
+                      static_cast<std::uint32_t>(std::clamp(slot, 0, kMaxSlot))});
 }
 
 void MeshBuilder::Emit(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices, const Pose& pose,
@@ -88,16 +96,18 @@ std::shared_ptr<const Mesh> MeshBuilder::Build(std::string name) const {
         subMeshes.push_back(sm);
     }
     if (subMeshes.empty()) subMeshes.push_back({});
-    return std::make_shared<const Mesh>(std::move(name), _vertices, std::move(indices), std::move(subMeshes));
+    const bool listed = _listable && !_parts.empty() && _parts.size() <= kMaxListedParts;
+    return std::make_shared<const Mesh>(std::move(name), _vertices, std::move(indices), std::move(subMeshes),
+                                        listed ? _parts : std::vector<MeshPart>{});
 }
 
 const std::shared_ptr<const Mesh>& PrimitiveMesh(PrimitiveType type) {
     static const std::array<std::shared_ptr<const Mesh>, kPrimitiveNames.size()> meshes = [] {
         std::array<std::shared_ptr<const Mesh>, kPrimitiveNames.size()> out;
         for (std::size_t i = 0; i < out.size(); ++i) {
-            MeshBuilder b;
-            b.Add(static_cast<PrimitiveType>(i));
-            out[i] = b.Build(kPrimitiveNames[i]);
+            const Geometry& g = UnitGeometry(static_cast<PrimitiveType>(i));
+            const SubMesh all{0, static_cast<std::uint32_t>(g.indices.size())};
+            out[i] = std::make_shared<const Mesh>(kPrimitiveNames[i], g.vertices, g.indices, std::vector<SubMesh>{all});
         }
         return out;
     }();

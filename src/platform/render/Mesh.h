@@ -10,6 +10,7 @@
 
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
+#include "platform/render/Matrix4x4.h"
 
 namespace Engine {
 
@@ -29,10 +30,17 @@ enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Wedge, KnifeBla
 bool ParsePrimitiveType(const std::string& name, PrimitiveType& out);
 const char* PrimitiveName(PrimitiveType type);
 
+// One unit primitive of a composition, placed by its pose, drawn with material `slot`.
+struct MeshPart {
+    PrimitiveType type{};
+    Matrix4x4 pose;
+    std::uint32_t slot = 0;
+};
+
 class Mesh {
 public:
     Mesh(std::string name, std::vector<Vertex> vertices, std::vector<std::uint32_t> indices,
-         std::vector<SubMesh> subMeshes);
+         std::vector<SubMesh> subMeshes, std::vector<MeshPart> parts = {});
 
     [[nodiscard]] const std::string& Name() const { return _name; }
     [[nodiscard]] const std::vector<Vertex>& Vertices() const { return _vertices; }
@@ -42,6 +50,9 @@ public:
     [[nodiscard]] std::size_t TriangleCount() const { return _indices.size() / 3; }
     [[nodiscard]] Vector3 BoundsMin() const { return _min; }
     [[nodiscard]] Vector3 BoundsMax() const { return _max; }
+    // A small composition lists its primitives, so that drawing can instance each one with
+    // every alike primitive in the frame; empty for a mesh drawn whole.
+    [[nodiscard]] const std::vector<MeshPart>& Parts() const { return _parts; }
 
     // Where a renderer keeps this mesh's buffers: the renderer's serial and its slot.
     mutable std::uint32_t GpuOwner = 0;
@@ -52,6 +63,7 @@ private:
     std::vector<Vertex> _vertices;
     std::vector<std::uint32_t> _indices;
     std::vector<SubMesh> _subMeshes;
+    std::vector<MeshPart> _parts;
     Vector3 _min;
     Vector3 _max;
 };
@@ -66,6 +78,8 @@ public:
     };
 
     static constexpr int kMaxSlot = 255;
+    // Compositions of up to this many primitives list them (Mesh::Parts).
+    static constexpr std::size_t kMaxListedParts = 16;
     // Adds a primitive at a pose; the slot is clamped to 0..kMaxSlot.
     void Add(PrimitiveType type, const Pose& pose, int slot);
     void Add(PrimitiveType type) { Add(type, Pose{}, 0); }
@@ -83,6 +97,8 @@ private:
 
     std::vector<Vertex> _vertices;
     std::vector<Slot> _slots;
+    std::vector<MeshPart> _parts;
+    bool _listable = true;
 };
 
 // Shared, immutable meshes of the unit primitives, made once.

@@ -196,6 +196,40 @@ const GpuMesh& Renderer::Impl::Upload(const Mesh& mesh) {
     return meshes.back();
 }
 
+void Renderer::Impl::AddItem(const Mesh& mesh, std::uint32_t subMesh, const Material& m, const Matrix4x4& world,
+                             float depth) {
+    const std::array<float, 9> normal = world.NormalMatrix();
+    DrawItem it{KeyOf(m.EffectiveRenderQueue(), mesh.GpuSlot, subMesh, m),
+                depth,
+                static_cast<std::uint32_t>(instances.size()),
+                &mesh,
+                subMesh,
+                &m};
+    instances.emplace_back();
+    FillInstance(instances.back(), world, normal, m);
+    items.push_back(it);
+}
+
+void Renderer::Impl::AddMesh(const Mesh& mesh, const Matrix4x4& world, float depth,
+                             const std::vector<std::shared_ptr<Material>>& mats) {
+    Upload(mesh);
+    for (std::size_t s = 0; s < mesh.SubMeshCount(); ++s) {
+        if (mesh.SubMeshes()[s].indexCount == 0) continue;
+        AddItem(mesh, static_cast<std::uint32_t>(s), *mats[std::min(s, mats.size() - 1)], world, depth);
+    }
+}
+
+// Each primitive of a small composition joins the instanced draw of its unit mesh.
+void Renderer::Impl::AddParts(const Mesh& mesh, const Matrix4x4& world, float depth,
+                              const std::vector<std::shared_ptr<Material>>& mats) {
+    for (const MeshPart& p : mesh.Parts()) {
+        const Mesh& unit = *PrimitiveMesh(p.type);
+        Upload(unit);
+        const Material& m = *mats[std::min<std::size_t>(p.slot, mats.size() - 1)];
+        AddItem(unit, 0, m, world * p.pose, depth);
+    }
+}
+
 void Renderer::Impl::CollectMeshes(const RenderScene& scene) {
     items.clear();
     instances.clear();
@@ -208,23 +242,10 @@ void Renderer::Impl::CollectMeshes(const RenderScene& scene) {
         const float radius = (mesh.BoundsMax() - mesh.BoundsMin()).Magnitude() * 0.5F * MaxScale(world);
         if (!Visible(centre, radius)) continue;
         const float depth = Vector3::Dot(centre - view.position, view.forward);
-        Upload(mesh);
-        const std::uint32_t slot = mesh.GpuSlot;
-        const std::array<float, 9> normal = world.NormalMatrix();
-        const auto& mats = r->SharedMaterials();
-        for (std::size_t s = 0; s < mesh.SubMeshCount(); ++s) {
-            if (mesh.SubMeshes()[s].indexCount == 0) continue;
-            const Material& m = *mats[std::min(s, mats.size() - 1)];
-            const int queue = m.EffectiveRenderQueue();
-            DrawItem it{KeyOf(queue, slot, static_cast<std::uint32_t>(s), m),
-                        depth,
-                        static_cast<std::uint32_t>(instances.size()),
-                        &mesh,
-                        static_cast<std::uint32_t>(s),
-                        &m};
-            instances.emplace_back();
-            FillInstance(instances.back(), world, normal, m);
-            items.push_back(it);
+        if (mesh.Parts().empty()) {
+            AddMesh(mesh, world, depth, r->SharedMaterials());
+        } else {
+            AddParts(mesh, world, depth, r->SharedMaterials());
         }
     }
     // Opaque and cut-out first, grouped for instancing; then the sorted ones back to front.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,9 @@
 #include "../../../bench/render/MatchFrame.h"
 #include "RenderTestSupport.h"
 #include "platform/base/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -82,7 +86,7 @@ TEST(Graphics, WritesTheScreenshotOnceTheRunReachesItsTime) {
     EXPECT_EQ(be32(20), 640);
 }
 
-TEST(Graphics, AMatchFrameTakesFewerThanSixtyDrawCallsAndAllocatesNothing) {
+TEST(Graphics, AMatchFrameTakesFewerThanFortyDrawCallsAndAllocatesNothing) {
     RenderTest::Stage s;
     REQUIRE_GL(s, 360, 640);
     Engine::Camera& camera =
@@ -99,12 +103,65 @@ TEST(Graphics, AMatchFrameTakesFewerThanSixtyDrawCallsAndAllocatesNothing) {
         s.rt.Frames(2);
         EXPECT_EQ(scope.Count(), 0U) << c.view;
         const Engine::RenderStats& st = s.graphics->Stats();
-        EXPECT_LT(st.drawCalls, 60) << c.view;
+        EXPECT_LT(st.drawCalls, 40) << c.view;
         EXPECT_GT(st.instances, c.distance > 50 ? 700 : 100) << c.view << ": the frame really holds the match";
         std::string err;
         EXPECT_TRUE(s.graphics->Snapshot().SavePng(
             ::testing::TempDir() + "/match-" + std::to_string(static_cast<int>(c.distance)) + ".png", err));
     }
+}
+
+// Hats from two templates with the same parts, and posts made of one other box: each
+// primitive is one instanced draw, and drawing by parts looks as drawing the baked mesh.
+TEST(Graphics, AlikePartsOfAnyTemplateShareOneInstancedDrawAndLookAsTheBakedMesh) {
+    RenderTest::Stage s;
+    REQUIRE_GL(s, 240, 240);
+    Engine::TemplateLibrary& t = s.rt.runtime.Templates();
+    const std::string hat = R"({"components": [{"type": "MeshFilter", "parts": [
+        {"primitive": "Capsule", "scale": [0.5, 0.3, 0.5]},
+        {"primitive": "Box", "position": [0, 0.4, 0], "rotation": [0, 30, 0], "scale": [0.8, 0.1, 0.8], "slot": 1}]},
+        {"type": "MeshRenderer", "materials": [{"color": [1, 0.2, 0.2, 1]}, {"color": [0.2, 0.3, 1, 1]}]}]})";
+    t.AddFromText("HatA", hat);
+    t.AddFromText("HatB", hat);
+    t.AddFromText("Post", R"({"components": [{"type": "MeshFilter", "parts": [{"primitive": "Box",
+        "position": [0, 0.5, 0], "scale": [0.2, 1, 0.2]}]}, {"type": "MeshRenderer", "materials": [{"color": [0.9, 0.9, 0.2, 1]}]}]})");
+    std::vector<Engine::MeshFilter*> filters;
+    for (int i = 0; i < 15; ++i) {
+        const char* name = i % 3 == 0 ? "HatA" : i % 3 == 1 ? "HatB" : "Post";
+        const Engine::Vector3 at{static_cast<float>(i % 5) - 2.0F, 0, static_cast<float>(i / 5) - 1.0F};
+        filters.push_back(t.Instantiate(name, {.position = at}).GetComponent<Engine::MeshFilter>());
+    }
+    Engine::GameObject& sun = s.rt.World().CreateObject("Sun");
+    sun.Transform().SetEulerAngles({50, -35, 0});
+    sun.AddComponent<Engine::Light>();
+    Engine::GameObject& eye = s.rt.World().CreateObject("Main Camera");
+    eye.AddComponent<Engine::Camera>();
+    eye.Transform().SetPositionAndRotation({0, 6, -7}, Engine::Quaternion::Euler(40, 0, 0));
+    s.rt.Frames(2);
+    EXPECT_EQ(filters[0]->SharedMesh(), filters[1]->SharedMesh()) << "alike descriptions share one mesh";
+    EXPECT_EQ(s.graphics->Stats().drawCalls, 2) << "one draw of capsules, one of boxes";
+    EXPECT_EQ(s.graphics->Stats().instances, 10 * 2 + 5);
+    const Engine::Image byParts = s.graphics->Snapshot();
+
+    for (Engine::MeshFilter* f : filters) {
+        const Engine::Mesh& m = *f->SharedMesh();
+        f->SetMesh(std::make_shared<const Engine::Mesh>(m.Name(), m.Vertices(), m.Indices(), m.SubMeshes()));
+    }
+    s.rt.Frames(1);
+    EXPECT_GT(s.graphics->Stats().drawCalls, 2) << "baked meshes draw one call per mesh and slot";
+    const Engine::Image baked = s.graphics->Snapshot();
+    int different = 0;
+    int coloured = 0;
+    for (int y = 0; y < baked.Height(); ++y) {
+        for (int x = 0; x < baked.Width(); ++x) {
+            const Engine::Pixel a = byParts.At(x, y);
+            const Engine::Pixel b = baked.At(x, y);
+            if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 8) ++different;
+            if (b.r > 2 * b.b || b.b > 2 * b.r) ++coloured;
+        }
+    }
+    EXPECT_GT(coloured, 2000) << "the hats are in view";
+    EXPECT_LT(different, baked.Width() * baked.Height() / 200) << "at most a few edge pixels differ";
 }
 
 }  // namespace

@@ -70,6 +70,11 @@ struct Renderer::Impl {
     // Meshes.
     const GpuMesh& Upload(const Mesh& mesh);
     void CollectMeshes(const RenderScene& scene);
+    void AddItem(const Mesh& mesh, std::uint32_t subMesh, const Material& m, const Matrix4x4& world, float depth);
+    void AddMesh(const Mesh& mesh, const Matrix4x4& world, float depth,
+                 const std::vector<std::shared_ptr<Material>>& mats);
+    void AddParts(const Mesh& mesh, const Matrix4x4& world, float depth,
+                  const std::vector<std::shared_ptr<Material>>& mats);
     void DrawItems(std::size_t begin, std::size_t end);
     void DrawBatch(const DrawItem& first, std::size_t instanceOffset, int count);
     void ApplyState(const MaterialState& state, bool lit);
