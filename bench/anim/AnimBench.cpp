@@ -11,6 +11,7 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Runtime.h"
+#include "platform/install/InstallModules.h"
 #include "platform/scene/GameObject.h"
 
 namespace {
@@ -38,7 +39,7 @@ void AnimateBodies(benchmark::State& state) {
     Engine::RuntimeOptions options;
     options.assetsDir = TAMBERLOK_ASSETS;
     Engine::Runtime rt(options, std::make_unique<Engine::VirtualClock>());
-    Engine::AnimationSystem& anim = Engine::InstallAnimation(rt);
+    Engine::AnimationSystem& anim = *Engine::InstallModules(rt, {.Animation = true}).Animation;
     const Engine::AnimatorController* controller = anim.Library().FindController("Humanoid");
     if (controller == nullptr) {
         state.SkipWithError("the example humanoid controller is missing");

@@ -13,6 +13,7 @@
 #include "platform/bt/BtTreeInstance.h"
 #include "platform/bt/BtTreeParser.h"
 #include "platform/engine/Runtime.h"
+#include "platform/install/InstallModules.h"
 #include "platform/scene/GameObject.h"
 
 namespace {
@@ -162,7 +163,7 @@ BENCHMARK(TickFortyFiveTrees);
 // The same trees as components of 45 objects, ticked by whole headless frames.
 void FrameWithFortyFiveTreeComponents(benchmark::State& state) {
     Engine::Runtime rt({}, std::make_unique<Engine::VirtualClock>());
-    Engine::BehaviourTreeLibrary& library = Engine::InstallBehaviourTrees(rt);
+    Engine::BehaviourTreeLibrary& library = *Engine::InstallModules(rt, {.BehaviourTrees = true}).BehaviourTrees;
     RegisterActions(library.Nodes());
     library.AddFromText("Bot.xml", kTree);
     std::vector<Engine::BehaviourTree*> bots;

@@ -31,6 +31,7 @@
 #endif
 
 #include "MatchLoad.h"
+#include "platform/install/InstallModules.h"
 #include "platform/nav/InstallNavigation.h"
 #include "platform/physics/InstallPhysics.h"
 #include "platform/physics/PhysicsSettings.h"
@@ -95,6 +96,8 @@ struct Result {
 
 Result Run(const std::string& name, Bench::LoadShape shape, const Options& opt) {
     Engine::Runtime runtime({}, std::make_unique<Engine::VirtualClock>());
+    // Physics and navigation go in one at a time, so that the watches bracket their hooks.
+    Engine::InstallModules(runtime, {.Rendering = true});
     Stopwatch physicsWatch;
     Stopwatch crowdWatch;
     // Hooks of a phase run in the order they are added: the watches bracket the systems.

@@ -11,6 +11,7 @@
 #include "match/PlayerScoreModel.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/engine/Runtime.h"
+#include "platform/install/InstallModules.h"
 #include "platform/nav/InstallNavigation.h"
 #include "platform/physics/InstallPhysics.h"
 #include "platform/render/RenderScene.h"
@@ -23,11 +24,8 @@ int main() {
     Engine::RuntimeOptions o;
     o.assetsDir = TAMBERLOK_ASSETS;
     Engine::Runtime rt(o, std::make_unique<Engine::VirtualClock>());
-    Engine::RenderScene render(rt);
-    Engine::InstallPhysics(rt);
-    Engine::InstallNavigation(rt);
-    Engine::InstallTweens(rt);
-    Engine::InstallAnimation(rt);
+    Engine::InstallModules(rt,
+                           {.Rendering = true, .Physics = true, .Navigation = true, .Tweens = true, .Animation = true});
     Player::RegisterComponents(rt.Components());
     rt.Templates().LoadFolder(std::string(TAMBERLOK_ASSETS) + "/templates/player");
     Engine::Container& c = rt.AppScope();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/engine/Runtime.h"
+#include "platform/install/InstallModules.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderScene.h"
 #include "render/MatchFrame.h"
@@ -25,8 +26,13 @@ struct BenchStage {
     Engine::Camera* camera = nullptr;
 
     bool Open() {
-        graphics = Engine::Graphics::Create(
-            runtime, {.width = 720, .height = 1280, .offscreen = true, .vsync = false, .installInput = false});
+        graphics =
+            Engine::InstallModules(
+                runtime,
+                {.Window =
+                     Engine::GraphicsOptions{
+                         .width = 720, .height = 1280, .offscreen = true, .vsync = false, .installInput = false}})
+                .Window;
         if (!graphics) return false;
         camera = &RenderBench::BuildMatchFrame(runtime, std::string(TAMBERLOK_ASSETS) + "/templates/demo");
         return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Runtime.h"
+#include "platform/install/InstallModules.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenSystem.h"
 
@@ -36,7 +37,7 @@ struct Scene {
         rt.Frame();
     }
     Engine::Runtime rt{{}, std::make_unique<Engine::VirtualClock>()};
-    Engine::TweenSystem& tweens = Engine::InstallTweens(rt);
+    Engine::TweenSystem& tweens = *Engine::InstallModules(rt, {.Tweens = true}).Tweens;
     std::vector<float> values = std::vector<float>(250, 0.0F);
 };
 

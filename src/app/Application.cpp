@@ -10,19 +10,12 @@
 #include "match/PlayerScoreModel.h"
 #include "opponents/BotModule.h"
 #include "opponents/OpponentsModule.h"
-#include "platform/anim/AnimationSystem.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/bt/BehaviourTreeLibrary.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/nav/InstallNavigation.h"
-#include "platform/physics/InstallPhysics.h"
-#include "platform/render/Graphics.h"
-#include "platform/sdk/InstallSdks.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/web/WebClient.h"
+#include "platform/install/InstallModules.h"
 #include "player/PlayerModule.h"
 #include "player/PlayerStartKnives.h"
 #include "profile/ProfilerManager.h"
@@ -38,28 +31,26 @@ Application::Application(CommandLine options) : _options(std::move(options)) {}
 Application::~Application() = default;
 
 void Application::InstallEngineModules() {
-    Engine::InstallPhysics(*_runtime);
-    Engine::InstallNavigation(*_runtime);
-    Engine::InstallTweens(*_runtime);
+    Engine::ModuleSet set = Engine::ModuleSet::Gameplay();
+    set.Audio = true;
+    set.Web = WebSettingsForRun();
+    set.Sdks = Engine::LoadSdkSettings(*_runtime);
+    if (_options.Ads == "never") set.Sdks->Ads.Mode = Engine::AdsMode::Never;
+    if (_options.Ads == "fail") set.Sdks->Ads.Mode = Engine::AdsMode::Fail;
     // Nothing sees the bones of a headless run: clips and their events run, poses are not written.
-    Engine::InstallAnimation(*_runtime).SetPosesNeeded(!_options.Headless);
-    Engine::InstallBehaviourTrees(*_runtime);
-    Engine::InstallAudio(*_runtime, Engine::GeneratedAssetsFolder());
-    Engine::InstallWeb(*_runtime, WebSettingsForRun());
-    Engine::SdkSettings sdk = Engine::LoadSdkSettings(*_runtime);
-    if (_options.Ads == "never") sdk.Ads.Mode = Engine::AdsMode::Never;
-    if (_options.Ads == "fail") sdk.Ads.Mode = Engine::AdsMode::Fail;
-    Engine::InstallSdks(*_runtime, std::move(sdk));
-    if (_options.Headless) return;
-    Engine::GraphicsOptions g;
-    g.width = _options.Width;
-    g.height = _options.Height;
-    g.fullscreen = _options.Fullscreen;
-    g.screenshotPath = _options.ScreenshotFile;
-    g.screenshotAt = _options.ScreenshotAt;
-    g.installInput = _options.ScriptFile.empty();  // a script plays the input instead
-    _graphics = Engine::Graphics::Create(*_runtime, g);
-    if (!_graphics) throw StartupError{"no window could be opened (see the line above)"};
+    set.AnimationPoses = !_options.Headless;
+    if (!_options.Headless) {
+        Engine::GraphicsOptions g;
+        g.width = _options.Width;
+        g.height = _options.Height;
+        g.fullscreen = _options.Fullscreen;
+        g.screenshotPath = _options.ScreenshotFile;
+        g.screenshotAt = _options.ScreenshotAt;
+        g.installInput = _options.ScriptFile.empty();  // a script plays the input instead
+        set.Window = g;
+    }
+    _modules = Engine::InstallModules(*_runtime, set);
+    if (set.Window && !_modules.Window) throw StartupError{"no window could be opened (see the line above)"};
 }
 
 Engine::WebSettings Application::WebSettingsForRun() const {
@@ -196,7 +187,7 @@ void Application::Finish() {
         Engine::Log::Error("--dump-state: cannot write '" + _options.DumpStateFile + "'");
     }
     _runtime->Shutdown();
-    _graphics.reset();
+    _modules.Window.reset();
 }
 
 int Application::Run() {

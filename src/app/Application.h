@@ -8,11 +8,8 @@
 #include "app/LaunchOptions.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/StateDump.h"
+#include "platform/install/InstallModules.h"
 #include "platform/web/WebSettings.h"
-
-namespace Engine {
-class Graphics;
-}  // namespace Engine
 
 namespace App {
 
@@ -31,7 +28,7 @@ public:
     void Frame();
     [[nodiscard]] Engine::Runtime& GetRuntime() { return *_runtime; }
     // The window's drawing; null in a headless run.
-    [[nodiscard]] Engine::Graphics* GetGraphics() { return _graphics.get(); }
+    [[nodiscard]] Engine::Graphics* GetGraphics() { return _modules.Window.get(); }
     [[nodiscard]] bool Finished() const;
     [[nodiscard]] std::string DumpState() const;
 
@@ -46,7 +43,7 @@ private:
     CommandLine _options;
     LaunchOptions _launch;
     std::unique_ptr<Engine::Runtime> _runtime;
-    std::unique_ptr<Engine::Graphics> _graphics;  // gone before the runtime
+    Engine::Modules _modules;  // its window goes before the runtime
     CoreInstallerSettings _coreSettings;
     ApplicationInstallerSettings _appSettings;
     Engine::StateDump _dump;

@@ -5,7 +5,12 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/Ragdoll.h"
-#include "platform/engine/Runtime.h"
+#include "platform/di/Container.h"
+#include "platform/host/ModuleHost.h"
+#include "platform/input/Input.h"
+#include "platform/scene/World.h"
+#include "platform/templates/ComponentRegistry.h"
+#include "platform/time/Time.h"
 
 namespace Engine {
 
@@ -66,16 +71,16 @@ void AnimationSystem::StepRagdolls() {
     for (Ragdoll* r : _ragdolls) r->SolveJoints(dt);
 }
 
-AnimationSystem& InstallAnimation(Runtime& runtime) {
-    auto system = std::make_shared<AnimationSystem>(runtime.Time());
+AnimationSystem& InstallAnimation(ModuleHost& host) {
+    auto system = std::make_shared<AnimationSystem>(host.Time());
     AnimationSystem& ref = *system;
-    ref.Library().LoadFolder(runtime.Options().assetsDir + "/anim");
-    runtime.AppScope().BindInstance(std::move(system));
-    runtime.GetWorld().SetSystem<AnimationSystem>(&ref);
-    runtime.Components().Register<Animator>("Animator");
-    runtime.Components().Register<Ragdoll>("Ragdoll");
-    runtime.On(FramePhase::Animate, [&ref] { ref.Step(); });
-    runtime.On(FramePhase::Fixed, [&ref] { ref.StepRagdolls(); });
+    ref.Library().LoadFolder(host.Options().assetsDir + "/anim");
+    host.AppScope().BindInstance(std::move(system));
+    host.GetWorld().SetSystem<AnimationSystem>(&ref);
+    host.Components().Register<Animator>("Animator");
+    host.Components().Register<Ragdoll>("Ragdoll");
+    host.On(FramePhase::Animate, [&ref] { ref.Step(); });
+    host.On(FramePhase::Fixed, [&ref] { ref.StepRagdolls(); });
     return ref;
 }
 

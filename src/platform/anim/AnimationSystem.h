@@ -12,7 +12,7 @@ namespace Engine {
 
 class Animator;
 class Ragdoll;
-class Runtime;
+class ModuleHost;
 class Time;
 
 class AnimationSystem {
@@ -57,6 +57,6 @@ private:
 // "Ragdoll" components, binds the system in the application scope and as the world's
 // AnimationSystem, and steps it in the animation phase of every frame and its ragdolls in
 // the fixed phase. Call it before the runtime loads its templates.
-AnimationSystem& InstallAnimation(Runtime& runtime);
+AnimationSystem& InstallAnimation(ModuleHost& host);
 
 }  // namespace Engine

@@ -10,7 +10,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
-#include "platform/engine/Runtime.h"
+#include "platform/di/Container.h"
+#include "platform/host/ModuleHost.h"
+#include "platform/scene/World.h"
+#include "platform/templates/ComponentRegistry.h"
 
 #ifndef TAMBERLOK_GENERATED_ASSETS
 #define TAMBERLOK_GENERATED_ASSETS "assets"
@@ -153,15 +156,15 @@ int AudioDevice::PlayingCount(const AudioSource* owner) const {
 
 std::string GeneratedAssetsFolder() { return TAMBERLOK_GENERATED_ASSETS; }
 
-AudioDevice& InstallAudio(Runtime& runtime, const std::string& generatedAssets) {
+AudioDevice& InstallAudio(ModuleHost& host, const std::string& generatedAssets) {
     AudioOptions options;
-    options.headless = runtime.Options().headless;
-    options.folders = {generatedAssets, runtime.Options().assetsDir};
+    options.headless = host.Options().headless;
+    options.folders = {generatedAssets, host.Options().assetsDir};
     auto device = std::make_shared<AudioDevice>(std::move(options));
     AudioDevice& ref = *device;
-    runtime.AppScope().BindInstance(std::move(device));
-    runtime.GetWorld().SetSystem<AudioDevice>(&ref);
-    runtime.Components().Register<AudioSource>("AudioSource");
+    host.AppScope().BindInstance(std::move(device));
+    host.GetWorld().SetSystem<AudioDevice>(&ref);
+    host.Components().Register<AudioSource>("AudioSource");
     return ref;
 }
 

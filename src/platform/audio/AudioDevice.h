@@ -15,7 +15,7 @@
 namespace Engine {
 
 class AudioSource;
-class Runtime;
+class ModuleHost;
 
 struct AudioOptions {
     bool headless = true;
@@ -73,7 +73,7 @@ private:
 
 // Opens the device for a run (headless runs on the dummy driver), binds it into the
 // application scope and registers the AudioSource component.
-AudioDevice& InstallAudio(Runtime& runtime, const std::string& generatedAssets);
+AudioDevice& InstallAudio(ModuleHost& host, const std::string& generatedAssets);
 
 // The build's generated asset folder (fonts, synthesised sounds).
 std::string GeneratedAssetsFolder();

@@ -5,7 +5,12 @@
 
 #include "platform/bt/BehaviourTree.h"
 #include "platform/bt/BtTreeParser.h"
-#include "platform/engine/Runtime.h"
+#include "platform/di/Container.h"
+#include "platform/host/ModuleHost.h"
+#include "platform/input/Input.h"
+#include "platform/scene/World.h"
+#include "platform/templates/ComponentRegistry.h"
+#include "platform/time/Time.h"
 
 namespace Engine {
 
@@ -36,13 +41,13 @@ void BehaviourTreeLibrary::LoadAll() {
     for (const std::string& f : files) (void)Load(f);
 }
 
-BehaviourTreeLibrary& InstallBehaviourTrees(Runtime& runtime) {
-    auto library = std::make_shared<BehaviourTreeLibrary>(runtime.Options().assetsDir + "/bots");
+BehaviourTreeLibrary& InstallBehaviourTrees(ModuleHost& host) {
+    auto library = std::make_shared<BehaviourTreeLibrary>(host.Options().assetsDir + "/bots");
     BehaviourTreeLibrary& ref = *library;
-    runtime.AppScope().BindInstance(std::move(library));
-    runtime.GetWorld().SetSystem<BehaviourTreeLibrary>(&ref);
-    runtime.GetWorld().SetSystem<BtNodeRegistry>(&ref.Nodes());
-    runtime.Components().Register<BehaviourTree>("BehaviourTree");
+    host.AppScope().BindInstance(std::move(library));
+    host.GetWorld().SetSystem<BehaviourTreeLibrary>(&ref);
+    host.GetWorld().SetSystem<BtNodeRegistry>(&ref.Nodes());
+    host.Components().Register<BehaviourTree>("BehaviourTree");
     return ref;
 }
 

@@ -13,7 +13,7 @@
 
 namespace Engine {
 
-class Runtime;
+class ModuleHost;
 
 class BehaviourTreeLibrary {
 public:
@@ -42,6 +42,6 @@ private:
 // Makes the runtime's behaviour-tree library on the asset folder's "bots", binds it in the
 // application scope and as the world's BehaviourTreeLibrary and BtNodeRegistry, and
 // registers the "BehaviourTree" component. Call before the assets load.
-BehaviourTreeLibrary& InstallBehaviourTrees(Runtime& runtime);
+BehaviourTreeLibrary& InstallBehaviourTrees(ModuleHost& host);
 
 }  // namespace Engine

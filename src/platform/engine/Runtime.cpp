@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include "platform/render/RenderScene.h"
-
 namespace Engine {
 
 Runtime::Runtime(RuntimeOptions options, std::unique_ptr<IClockSource> clock)
@@ -26,7 +24,6 @@ Runtime::Runtime(RuntimeOptions options, std::unique_ptr<IClockSource> clock)
     _world.SetSystem<Engine::Input>(&_input);
     _world.SetSystem<TemplateLibrary>(&_templates);
     _world.SetSystem<SceneManager>(_scenes.get());
-    _rendering = std::make_unique<RenderScene>(*this);
 }
 
 Runtime::~Runtime() { Shutdown(); }

@@ -5,7 +5,8 @@
 //   their notifications), timers and the container's ticks, the components' first-frame
 //   and per-frame steps, animation and tweens, the after-all-per-frame steps, drawing,
 //   and the destruction of what was destroyed during the frame.
-// Engine systems (physics, navigation, tweens, rendering) plug into the phases.
+// Engine modules (physics, navigation, tweens, rendering, ...) plug into the phases through
+// the ModuleHost seam; platform/install puts them in.
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "platform/di/Container.h"
 #include "platform/di/SignalBus.h"
+#include "platform/host/ModuleHost.h"
 #include "platform/input/Input.h"
 #include "platform/loading/SceneManager.h"
 #include "platform/scene/World.h"
@@ -25,53 +27,27 @@
 
 namespace Engine {
 
-class RenderScene;
-
-enum class FramePhase {
-    AfterInput,  // after input and scene loads, before physics
-    Fixed,       // once per physics step; read Time::kFixedStep
-    AfterFixed,  // once per frame after all physics steps
-    Update,      // after the components' per-frame steps
-    Animate,     // animation and tweens
-    LateUpdate,  // after the components' after-all-per-frame steps
-    Render,
-    EndOfFrame,  // after destruction
-};
-
-struct RuntimeOptions {
-    bool headless = true;
-    std::string assetsDir = "assets";
-    std::string dataDir;
-    int maxFixedStepsPerFrame = 5;
-};
-
-class Runtime {
+class Runtime final : public ModuleHost {
 public:
     Runtime(RuntimeOptions options, std::unique_ptr<IClockSource> clock);
-    Runtime(const Runtime&) = delete;
-    Runtime& operator=(const Runtime&) = delete;
-    ~Runtime();
+    ~Runtime() override;
 
-    [[nodiscard]] const RuntimeOptions& Options() const { return _options; }
-    [[nodiscard]] World& GetWorld() { return _world; }
-    [[nodiscard]] Engine::Time& Time() { return _time; }
-    [[nodiscard]] Engine::Timers& Timers() { return _timers; }
-    [[nodiscard]] Engine::Input& Input() { return _input; }
-    [[nodiscard]] ComponentRegistry& Components() { return _components; }
-    [[nodiscard]] TemplateLibrary& Templates() { return _templates; }
+    [[nodiscard]] const RuntimeOptions& Options() const override { return _options; }
+    [[nodiscard]] World& GetWorld() override { return _world; }
+    [[nodiscard]] Engine::Time& Time() override { return _time; }
+    [[nodiscard]] Engine::Timers& Timers() override { return _timers; }
+    [[nodiscard]] Engine::Input& Input() override { return _input; }
+    [[nodiscard]] ComponentRegistry& Components() override { return _components; }
+    [[nodiscard]] TemplateLibrary& Templates() override { return _templates; }
     [[nodiscard]] InstallerRegistry& Installers() { return _installers; }
     [[nodiscard]] SceneManager& Scenes() { return *_scenes; }
-    [[nodiscard]] Container& AppScope() { return *_appScope; }
+    [[nodiscard]] Container& AppScope() override { return *_appScope; }
     [[nodiscard]] SignalBus& AppBus() { return *_appBus; }
     [[nodiscard]] IClockSource& Clock() { return *_clock; }
-    // What there is to draw (cameras, renderers, effects); present in headless runs too, so
-    // the drawing components load and the main camera's projections work without GL.
-    [[nodiscard]] RenderScene& Rendering() { return *_rendering; }
 
-    void SetInputSource(std::unique_ptr<IInputSource> source) { _inputSource = std::move(source); }
-    IInputSource* InputSource() { return _inputSource.get(); }
-    // Adds a hook to a frame phase; hooks of one phase run in the order they were added.
-    void On(FramePhase phase, std::function<void()> hook);
+    void SetInputSource(std::unique_ptr<IInputSource> source) override { _inputSource = std::move(source); }
+    IInputSource* InputSource() override { return _inputSource.get(); }
+    void On(FramePhase phase, std::function<void()> hook) override;
 
     // Reads the templates and the scene list from the asset folder (errors name the file).
     void LoadAssets();
@@ -102,7 +78,6 @@ private:
     std::unique_ptr<Container> _appScope;
     SignalBus* _appBus = nullptr;
     std::unique_ptr<SceneManager> _scenes;
-    std::unique_ptr<RenderScene> _rendering;
     double _fixedAccumulator = 0.0;
     double _frameStart = 0.0;
     bool _shutDown = false;

@@ -8,8 +8,8 @@
 
 namespace Engine {
 
-class Runtime;
+class ModuleHost;
 
-NavigationSystem& InstallNavigation(Runtime& runtime, NavigationSystem::Settings settings = {});
+NavigationSystem& InstallNavigation(ModuleHost& host, NavigationSystem::Settings settings = {});
 
 }  // namespace Engine

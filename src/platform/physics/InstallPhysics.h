@@ -9,13 +9,13 @@
 
 namespace Engine {
 
-class Runtime;
+class ModuleHost;
 class PhysicsSystem;
 class PhysicsSettings;
 
 // `settingsFile` defaults to <assets>/settings/Physics.json; without that file every
 // layer meets every layer.
-PhysicsSystem& InstallPhysics(Runtime& runtime, const std::string& settingsFile = {});
-PhysicsSystem& InstallPhysics(Runtime& runtime, PhysicsSettings settings);
+PhysicsSystem& InstallPhysics(ModuleHost& host, const std::string& settingsFile = {});
+PhysicsSystem& InstallPhysics(ModuleHost& host, PhysicsSettings settings);
 
 }  // namespace Engine

@@ -4,11 +4,16 @@
 
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
-#include "platform/engine/Runtime.h"
+#include "platform/di/Container.h"
+#include "platform/host/ModuleHost.h"
+#include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/Window.h"
+#include "platform/scene/World.h"
+#include "platform/templates/ComponentRegistry.h"
+#include "platform/time/Time.h"
 
 #ifndef TAMBERLOK_GENERATED_ASSETS
 #define TAMBERLOK_GENERATED_ASSETS "assets"
@@ -20,11 +25,11 @@ std::string Graphics::DefaultFontFile() {
     return std::string(TAMBERLOK_GENERATED_ASSETS) + "/fonts/DejaVuSans-Bold.ttf";
 }
 
-Graphics::Graphics(Runtime& runtime, RenderScene& scene, GraphicsOptions options)
-    : _runtime(runtime), _scene(scene), _options(std::move(options)), _alive(std::make_shared<Graphics*>(this)) {}
+Graphics::Graphics(ModuleHost& host, RenderScene& scene, GraphicsOptions options)
+    : _host(host), _scene(scene), _options(std::move(options)), _alive(std::make_shared<Graphics*>(this)) {}
 
-std::unique_ptr<Graphics> Graphics::Create(Runtime& runtime, const GraphicsOptions& options) {
-    auto* scene = runtime.GetWorld().TryGetSystem<RenderScene>();
+std::unique_ptr<Graphics> Graphics::Create(ModuleHost& host, const GraphicsOptions& options) {
+    auto* scene = host.GetWorld().TryGetSystem<RenderScene>();
     if (scene == nullptr) {
         Log::Error("Cannot draw: no RenderScene was made before the graphics");
         return nullptr;
@@ -36,10 +41,10 @@ std::unique_ptr<Graphics> Graphics::Create(Runtime& runtime, const GraphicsOptio
         Log::Error("Cannot open a window: " + error + ". Run with --headless to play without one.");
         return nullptr;
     }
-    std::unique_ptr<Graphics> g(new Graphics(runtime, *scene, options));
+    std::unique_ptr<Graphics> g(new Graphics(host, *scene, options));
     g->_window = std::move(window);
     const std::string shaders =
-        options.shaderFolder.empty() ? runtime.Options().assetsDir + "/shaders" : options.shaderFolder;
+        options.shaderFolder.empty() ? host.Options().assetsDir + "/shaders" : options.shaderFolder;
     const std::string font = options.fontFile.empty() ? DefaultFontFile() : options.fontFile;
     try {
         g->_renderer = std::make_unique<Renderer>(shaders, font);
@@ -50,11 +55,11 @@ std::unique_ptr<Graphics> Graphics::Create(Runtime& runtime, const GraphicsOptio
     if (options.installInput) {
         auto input = std::make_unique<SdlInput>();
         g->_input = input.get();
-        runtime.SetInputSource(std::move(input));
+        host.SetInputSource(std::move(input));
     }
     g->_window->DrawableSize(g->_width, g->_height);
-    runtime.Input().SetScreenSize(g->_width, g->_height);
-    runtime.On(FramePhase::Render, [alive = g->_alive] {
+    host.Input().SetScreenSize(g->_width, g->_height);
+    host.On(FramePhase::Render, [alive = g->_alive] {
         if (*alive != nullptr) (*alive)->DrawFrame();
     });
     return g;
@@ -62,13 +67,13 @@ std::unique_ptr<Graphics> Graphics::Create(Runtime& runtime, const GraphicsOptio
 
 Graphics::~Graphics() {
     *_alive = nullptr;
-    if (_input != nullptr && _runtime.InputSource() == _input) _runtime.SetInputSource(nullptr);
+    if (_input != nullptr && _host.InputSource() == _input) _host.SetInputSource(nullptr);
     _renderer.reset();  // its GL objects go while the context is still there
 }
 
 void Graphics::Draw() {
     _window->DrawableSize(_width, _height);
-    Input& in = _runtime.Input();
+    Input& in = _host.Input();
     if (in.ScreenWidth() != _width || in.ScreenHeight() != _height) in.SetScreenSize(_width, _height);
     _renderer->Render(_scene, _scene.MainCamera(), _width, _height);
     for (const auto& overlay : _overlays) overlay(_width, _height);
@@ -89,7 +94,7 @@ Image Graphics::Snapshot() {
 
 void Graphics::MaybeWriteScreenshot() {
     if (_screenshotDone || _options.screenshotPath.empty()) return;
-    if (_runtime.Time().RealTime() + 1e-9 < _options.screenshotAt) return;
+    if (_host.Time().RealTime() + 1e-9 < _options.screenshotAt) return;
     _screenshotDone = true;
     std::string error;
     const std::filesystem::path parent = std::filesystem::path(_options.screenshotPath).parent_path();

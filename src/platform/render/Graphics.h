@@ -4,7 +4,7 @@
 // step with the window, draws the RenderScene through its main camera in the Render phase
 // of every frame, and writes a screenshot when the run reaches the asked time.
 //
-//   auto graphics = Engine::Graphics::Create(runtime, options);   // after the Runtime is made
+//   auto graphics = Engine::Graphics::Create(host, options);   // after the Runtime is made
 //   if (!graphics) return 1;                   // the reason is already logged
 //
 // Destroy it before the Runtime.
@@ -19,7 +19,7 @@
 
 namespace Engine {
 
-class Runtime;
+class ModuleHost;
 class RenderScene;
 class Window;
 
@@ -41,7 +41,7 @@ class Graphics {
 public:
     // Null when the window, the context or an asset cannot be had; one error line says why
     // (and, without a display, points to --headless).
-    static std::unique_ptr<Graphics> Create(Runtime& runtime, const GraphicsOptions& options);
+    static std::unique_ptr<Graphics> Create(ModuleHost& host, const GraphicsOptions& options);
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
     ~Graphics();
@@ -64,11 +64,11 @@ public:
     static std::string DefaultFontFile();
 
 private:
-    Graphics(Runtime& runtime, RenderScene& scene, GraphicsOptions options);
+    Graphics(ModuleHost& host, RenderScene& scene, GraphicsOptions options);
     void Draw();
     void MaybeWriteScreenshot();
 
-    Runtime& _runtime;
+    ModuleHost& _host;
     RenderScene& _scene;
     GraphicsOptions _options;
     std::unique_ptr<Window> _window;

@@ -1,6 +1,8 @@
 #include "platform/render/RenderScene.h"
 
-#include "platform/engine/Runtime.h"
+#include "platform/di/Container.h"
+#include "platform/host/ModuleHost.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
@@ -8,11 +10,14 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/scene/World.h"
+#include "platform/templates/ComponentRegistry.h"
+#include "platform/time/Time.h"
 
 namespace Engine {
 
-RenderScene::RenderScene(Runtime& runtime)
-    : RenderScene(runtime.GetWorld(), runtime.Components(), runtime.Options().assetsDir + "/meshes") {}
+RenderScene::RenderScene(ModuleHost& host)
+    : RenderScene(host.GetWorld(), host.Components(), host.Options().assetsDir + "/meshes") {}
 
 RenderScene::RenderScene(World& world, ComponentRegistry& registry, std::string meshFolder)
     : _world(world), _meshes(std::move(meshFolder)) {

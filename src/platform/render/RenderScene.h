@@ -1,8 +1,8 @@
 #pragma once
 // What there is to draw: the enabled cameras, lights, mesh renderers, trails, particle
 // effects and text labels, each of which lists itself here while it is enabled on an
-// active object. The Runtime makes one in every run, headless too, so that templates with
-// drawing components load and the main camera's projections work without GL. It registers
+// active object. InstallRendering makes one in every run, headless too, so that templates
+// with drawing components load and the main camera's projections work without GL. It registers
 // the drawing components by name ("MeshFilter", "MeshRenderer", "Camera", "Light",
 // "TrailRenderer", "ParticleSystem", "TextLabel") and itself as the world's RenderScene
 // system (the one it replaces comes back when it goes).
@@ -15,7 +15,7 @@
 
 namespace Engine {
 
-class Runtime;
+class ModuleHost;
 class World;
 class ComponentRegistry;
 class Camera;
@@ -27,7 +27,7 @@ class TextLabel;
 
 class RenderScene {
 public:
-    explicit RenderScene(Runtime& runtime);
+    explicit RenderScene(ModuleHost& host);
     // A scene on a bare world (tests); meshes named in templates are read from `meshFolder`.
     RenderScene(World& world, ComponentRegistry& registry, std::string meshFolder);
     RenderScene(const RenderScene&) = delete;

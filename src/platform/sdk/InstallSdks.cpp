@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/engine/Runtime.h"
+#include "platform/di/Container.h"
+#include "platform/host/ModuleHost.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/Advertisement.h"
 #include "platform/sdk/AnalyticsLog.h"
@@ -12,6 +13,7 @@
 #include "platform/sdk/GameAnalytics.h"
 #include "platform/sdk/Monetization.h"
 #include "platform/store/StoreSetup.h"
+#include "platform/time/Time.h"
 
 namespace Engine {
 namespace {
@@ -25,19 +27,19 @@ std::function<double()> UtcNow() {
 }
 }  // namespace
 
-SdkSettings LoadSdkSettings(const Runtime& runtime, const std::string& file) {
-    const std::string path = file.empty() ? runtime.Options().assetsDir + "/settings/Sdk.json" : file;
+SdkSettings LoadSdkSettings(const ModuleHost& host, const std::string& file) {
+    const std::string path = file.empty() ? host.Options().assetsDir + "/settings/Sdk.json" : file;
     if (file.empty() && !std::filesystem::exists(path)) return {};
     return SdkSettings::Load(path);
 }
 
-void InstallSdks(Runtime& runtime, SdkSettings settings) {
-    Container& scope = runtime.AppScope();
-    const Time& time = runtime.Time();
+void InstallSdks(ModuleHost& host, SdkSettings settings) {
+    Container& scope = host.AppScope();
+    const Time& time = host.Time();
     std::function<double()> stamp = UtcNow();
-    if (runtime.Options().headless) stamp = [&time] { return kHeadlessEpoch + time.RealTime(); };
+    if (host.Options().headless) stamp = [&time] { return kHeadlessEpoch + time.RealTime(); };
 
-    auto log = std::make_shared<AnalyticsLog>(DataFolder(runtime.Options()) + "/" + settings.Analytics.FileName,
+    auto log = std::make_shared<AnalyticsLog>(DataFolder(host.Options()) + "/" + settings.Analytics.FileName,
                                               settings.Analytics.MaxFileBytes, std::move(stamp));
     scope.BindInstance(std::make_shared<GameAnalytics>(*log, settings.Analytics));
     scope.BindInstance(std::make_shared<Attribution>(*log));
@@ -50,7 +52,7 @@ void InstallSdks(Runtime& runtime, SdkSettings settings) {
     scope.BindInstance(std::make_shared<Advertisement>(ref));
     scope.BindInstance(std::make_shared<Monetization>(ref));
     scope.BindInstance(std::move(network));
-    runtime.On(FramePhase::AfterInput, [&ref] { ref.Update(); });
+    host.On(FramePhase::AfterInput, [&ref] { ref.Update(); });
 }
 
 }  // namespace Engine

@@ -8,10 +8,10 @@
 
 namespace Engine {
 
-class Runtime;
+class ModuleHost;
 
 // Reads assets/settings/Sdk.json when `file` is empty and it exists.
-SdkSettings LoadSdkSettings(const Runtime& runtime, const std::string& file = {});
-void InstallSdks(Runtime& runtime, SdkSettings settings);
+SdkSettings LoadSdkSettings(const ModuleHost& host, const std::string& file = {});
+void InstallSdks(ModuleHost& host, SdkSettings settings);
 
 }  // namespace Engine

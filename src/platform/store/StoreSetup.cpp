@@ -36,6 +36,6 @@ KeyValueStore& InstallStore(Container& scope, const RuntimeOptions& options) {
     return ref;
 }
 
-KeyValueStore& InstallStore(Runtime& runtime) { return InstallStore(runtime.AppScope(), runtime.Options()); }
+KeyValueStore& InstallStore(ModuleHost& host) { return InstallStore(host.AppScope(), host.Options()); }
 
 }  // namespace Engine

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "platform/engine/Runtime.h"
+#include "platform/di/Container.h"
+#include "platform/host/ModuleHost.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace Engine {
@@ -19,6 +20,6 @@ std::string DataFolder(const RuntimeOptions& options);
 // `Engine::KeyValueStore&`. Call before the scope starts.
 KeyValueStore& InstallStore(Container& scope, const RuntimeOptions& options);
 // The same for the runtime's application scope.
-KeyValueStore& InstallStore(Runtime& runtime);
+KeyValueStore& InstallStore(ModuleHost& host);
 
 }  // namespace Engine

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/engine/Runtime.h"
+#include "platform/di/Container.h"
+#include "platform/host/ModuleHost.h"
+#include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/templates/ComponentRegistry.h"
 #include "platform/time/Time.h"
 
 namespace Engine {
@@ -428,12 +432,12 @@ void TweenSystem::Release(Data& t, std::vector<std::function<void()>>* kills) {
     _free.push_back(t.index);
 }
 
-TweenSystem& InstallTweens(Runtime& runtime) {
-    auto system = std::make_shared<TweenSystem>(runtime.Time());
+TweenSystem& InstallTweens(ModuleHost& host) {
+    auto system = std::make_shared<TweenSystem>(host.Time());
     TweenSystem& ref = *system;
-    runtime.AppScope().BindInstance(std::move(system));
-    runtime.GetWorld().SetSystem<TweenSystem>(&ref);
-    runtime.On(FramePhase::Animate, [&ref] { ref.Update(); });
+    host.AppScope().BindInstance(std::move(system));
+    host.GetWorld().SetSystem<TweenSystem>(&ref);
+    host.On(FramePhase::Animate, [&ref] { ref.Update(); });
     return ref;
 }
 

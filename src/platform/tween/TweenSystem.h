@@ -17,7 +17,7 @@
 namespace Engine {
 
 class GameObject;
-class Runtime;
+class ModuleHost;
 class Time;
 class Transform;
 
@@ -132,6 +132,6 @@ private:
 
 // Makes the runtime's tween system: bound in the application scope and as the world's
 // TweenSystem, advanced in the animation phase of every frame.
-TweenSystem& InstallTweens(Runtime& runtime);
+TweenSystem& InstallTweens(ModuleHost& host);
 
 }  // namespace Engine

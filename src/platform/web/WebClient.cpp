@@ -5,7 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/Runtime.h"
+#include "platform/di/Container.h"
+#include "platform/host/ModuleHost.h"
+#include "platform/scene/World.h"
+#include "platform/templates/ComponentRegistry.h"
 
 namespace Engine {
 
@@ -165,12 +168,12 @@ void WebClient::Poll() {
 
 int WebClient::PendingCount() const { return static_cast<int>(_core->transfers.size()); }
 
-WebClient& InstallWeb(Runtime& runtime, WebSettings settings) {
-    runtime.AppScope().BindInstance(std::make_shared<WebSettings>(settings));
+WebClient& InstallWeb(ModuleHost& host, WebSettings settings) {
+    host.AppScope().BindInstance(std::make_shared<WebSettings>(settings));
     auto client = std::make_shared<WebClient>(std::move(settings));
     WebClient& ref = *client;
-    runtime.AppScope().BindInstance(std::move(client));
-    runtime.On(FramePhase::AfterInput, [&ref] { ref.Poll(); });
+    host.AppScope().BindInstance(std::move(client));
+    host.On(FramePhase::AfterInput, [&ref] { ref.Poll(); });
     return ref;
 }
 

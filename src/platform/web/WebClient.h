@@ -15,7 +15,7 @@
 
 namespace Engine {
 
-class Runtime;
+class ModuleHost;
 class WebClient;
 
 // The owner's handle of one request; move-only.
@@ -65,6 +65,6 @@ private:
 };
 
 // Binds a WebClient and its settings into the application scope and polls it each frame.
-WebClient& InstallWeb(Runtime& runtime, WebSettings settings);
+WebClient& InstallWeb(ModuleHost& host, WebSettings settings);
 
 }  // namespace Engine

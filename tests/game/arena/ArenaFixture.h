@@ -13,14 +13,11 @@
 #include "arena/MapInitManager.h"
 #include "core/Signals.h"
 #include "opponents/EnemyConfig.h"
-#include "platform/anim/AnimationSystem.h"
 #include "platform/base/Random.h"
 #include "platform/engine/Runtime.h"
-#include "platform/nav/InstallNavigation.h"
-#include "platform/physics/InstallPhysics.h"
+#include "platform/install/InstallModules.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
-#include "platform/tween/TweenSystem.h"
 #include "player/PlayerModule.h"
 #include "player/WeaponTrigger.h"
 
@@ -35,10 +32,9 @@ inline Engine::RuntimeOptions Options() {
 class ArenaRig {
 public:
     explicit ArenaRig(double step = 1.0 / 60.0) : runtime(Options(), std::make_unique<Engine::VirtualClock>(step)) {
-        Engine::InstallPhysics(runtime);
-        nav = &Engine::InstallNavigation(runtime);
-        Engine::InstallTweens(runtime);
-        Engine::InstallAnimation(runtime);
+        nav = Engine::InstallModules(
+                  runtime, {.Rendering = true, .Physics = true, .Navigation = true, .Tweens = true, .Animation = true})
+                  .Navigation;
         Arena::RegisterArenaComponents(runtime.Components());
         Player::RegisterComponents(runtime.Components());
         runtime.Templates().LoadFolder(std::string(TAMBERLOK_ASSETS) + "/templates/player");

@@ -12,20 +12,17 @@
 #include "match/PlayerScoreModel.h"
 #include "opponents/BotModule.h"
 #include "opponents/PlayerEnemy.h"
-#include "platform/anim/AnimationSystem.h"
 #include "platform/base/Random.h"
 #include "platform/bt/BehaviourTreeLibrary.h"
 #include "platform/engine/Runtime.h"
-#include "platform/nav/InstallNavigation.h"
+#include "platform/install/InstallModules.h"
 #include "platform/nav/NavMeshBuildSettings.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/InstallPhysics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/time/Clock.h"
-#include "platform/tween/TweenSystem.h"
 #include "player/PlayerModule.h"
 
 namespace BotTesting {
@@ -41,11 +38,10 @@ public:
     BotRig() : runtime(Options(), std::make_unique<Engine::VirtualClock>(1.0 / 60.0)) {
         // Every rig draws the same random numbers, so a test sees the same fight each run.
         Engine::Random::Seed(1);
-        Engine::InstallPhysics(runtime);
-        Engine::NavigationSystem& nav = Engine::InstallNavigation(runtime);
-        Engine::InstallTweens(runtime);
-        Engine::InstallAnimation(runtime);
-        Engine::BehaviourTreeLibrary& trees = Engine::InstallBehaviourTrees(runtime);
+        Engine::ModuleSet set = Engine::ModuleSet::Gameplay();
+        const Engine::Modules modules = Engine::InstallModules(runtime, set);
+        Engine::NavigationSystem& nav = *modules.Navigation;
+        Engine::BehaviourTreeLibrary& trees = *modules.BehaviourTrees;
         Player::RegisterComponents(runtime.Components());
         Opponents::RegisterBotComponents(runtime.Components());
         Opponents::RegisterBotActions(trees.Nodes());

@@ -10,15 +10,12 @@
 
 #include "core/Signals.h"
 #include "match/PlayerScoreModel.h"
-#include "platform/anim/AnimationSystem.h"
 #include "platform/base/Random.h"
 #include "platform/engine/Runtime.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/nav/InstallNavigation.h"
+#include "platform/install/InstallModules.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/InstallPhysics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/tween/TweenSystem.h"
 #include "player/PlayerCharacterController.h"
 #include "player/PlayerModule.h"
 #include "player/SandboxRival.h"
@@ -37,10 +34,8 @@ public:
     explicit PlayerRig(double step = 1.0 / 60.0) : runtime(Options(), std::make_unique<Engine::VirtualClock>(step)) {
         // Every rig draws the same random numbers, so a test sees the same fight each run.
         Engine::Random::Seed(1);
-        Engine::InstallPhysics(runtime);
-        Engine::InstallNavigation(runtime);
-        Engine::InstallTweens(runtime);
-        Engine::InstallAnimation(runtime);
+        Engine::InstallModules(
+            runtime, {.Rendering = true, .Physics = true, .Navigation = true, .Tweens = true, .Animation = true});
         Player::RegisterComponents(runtime.Components());
         runtime.Templates().LoadFolder(std::string(TAMBERLOK_ASSETS) + "/templates/player");
         Engine::Container& c = runtime.AppScope();

@@ -78,8 +78,9 @@ protected:
     }
 
     // An asset folder without animations, so that only the clips a test adds exist.
-    TestSupport::HeadlessRuntime rt{Engine::RuntimeOptions{.assetsDir = "test-assets-none"}};
-    Engine::AnimationSystem& anim = Engine::InstallAnimation(rt.runtime);
+    TestSupport::HeadlessRuntime rt{Engine::RuntimeOptions{.assetsDir = "test-assets-none"},
+                                    {.Rendering = true, .Animation = true}};
+    Engine::AnimationSystem& anim = *rt.modules.Animation;
     Engine::GameObject* body = &rt.World().CreateObject("Body");
     Engine::GameObject* hips = nullptr;
     Engine::GameObject* leg = nullptr;

@@ -175,8 +175,9 @@ protected:
     }
     float Pitch(const std::string& path) { return AnimTest::Pitch(Node(path)); }
 
-    TestSupport::HeadlessRuntime rt{Engine::RuntimeOptions{.assetsDir = TAMBERLOK_ASSETS}};
-    Engine::AnimationSystem& anim = Engine::InstallAnimation(rt.runtime);
+    TestSupport::HeadlessRuntime rt{Engine::RuntimeOptions{.assetsDir = TAMBERLOK_ASSETS},
+                                    {.Rendering = true, .Animation = true}};
+    Engine::AnimationSystem& anim = *rt.modules.Animation;
     Engine::GameObject* body = &rt.World().CreateObject("Body");
     std::map<std::string, Engine::GameObject*> nodes;
     const Engine::AnimatorController* controller = nullptr;

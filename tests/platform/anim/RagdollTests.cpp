@@ -126,10 +126,12 @@ protected:
         return worst;
     }
 
-    TestSupport::HeadlessRuntime rt{Engine::RuntimeOptions{.assetsDir = "test-assets-none"}};
-    // Physics first, as the game installs them: the joints are solved right after each step.
-    Engine::PhysicsSystem& physics = Engine::InstallPhysics(rt.runtime, Engine::PhysicsSettings{});
-    Engine::AnimationSystem& anim = Engine::InstallAnimation(rt.runtime);
+    // Physics goes in before animation, so the joints are solved right after each step.
+    TestSupport::HeadlessRuntime rt{
+        Engine::RuntimeOptions{.assetsDir = "test-assets-none"},
+        {.Rendering = true, .Physics = true, .PhysicsLayers = Engine::PhysicsSettings{}, .Animation = true}};
+    Engine::PhysicsSystem& physics = *rt.modules.Physics;
+    Engine::AnimationSystem& anim = *rt.modules.Animation;
     GameObject* figure = nullptr;
     std::map<std::string, Vector3> rest;
     std::map<std::string, Engine::Quaternion> restRotation;

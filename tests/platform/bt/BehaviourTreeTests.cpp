@@ -39,7 +39,7 @@ constexpr const char* kBotTree = R"(<root BTCPP_format="4">
 
 class BehaviourTreeTest : public ::testing::Test {
 protected:
-    BehaviourTreeTest() : library(Engine::InstallBehaviourTrees(rt.runtime)) {
+    BehaviourTreeTest() : library(*rt.modules.BehaviourTrees) {
         BtTest::RegisterLeaf(library.Nodes(), &journal);
         library.AddFromText("Bot.xml", kBotTree);
     }
@@ -50,7 +50,7 @@ protected:
     }
 
     BtTest::Journal journal;  // outlives the runtime, whose shutdown halts running trees
-    TestSupport::HeadlessRuntime rt;
+    TestSupport::HeadlessRuntime rt{{}, {.Rendering = true, .BehaviourTrees = true}};
     Engine::BehaviourTreeLibrary& library;
 };
 

@@ -14,7 +14,7 @@ using Engine::GameObject;
 using Engine::Vector3;
 
 struct NavFixture : ::testing::Test {
-    NavFixture() : nav(Engine::InstallNavigation(rt.runtime)) {}
+    NavFixture() : nav(*rt.modules.Navigation) {}
 
     GameObject& Source(const char* name, Vector3 centre, Vector3 size, Engine::NavMeshSource::Role role) {
         GameObject& o = rt.World().CreateObject(name);
@@ -41,7 +41,7 @@ struct NavFixture : ::testing::Test {
     }
     bool Build() { return nav.Build(settings); }
 
-    TestSupport::HeadlessRuntime rt;
+    TestSupport::HeadlessRuntime rt{{}, {.Rendering = true, .Navigation = true}};
     Engine::NavigationSystem& nav;
     Engine::NavMeshBuildSettings settings;
 };

@@ -237,8 +237,8 @@ TEST_F(NavTest, WalkingAgentsAllocateNothingFrameToFrame) {
 }
 
 TEST(NavTemplates, AgentsAndSourcesComeFromTemplates) {
-    TestSupport::HeadlessRuntime rt;
-    Engine::NavigationSystem& nav = Engine::InstallNavigation(rt.runtime);
+    TestSupport::HeadlessRuntime rt({}, {.Rendering = true, .Navigation = true});
+    Engine::NavigationSystem& nav = *rt.modules.Navigation;
     Engine::TemplateLibrary& lib = rt.runtime.Templates();
     lib.AddFromText("Floor", R"({"position": [0, -0.5, 0], "components": [
         {"type": "NavMeshSource", "role": "Walkable", "size": [10, 1, 10]},

@@ -153,7 +153,7 @@ TEST_F(BodyTest, AKinematicBodyPushesADynamicOne) {
 TEST(PhysicsTime, StepsFollowGameTimeWhateverTheFrameRate) {
     auto fall = [](double frameSeconds, int frames, float timeScale) {
         Engine::Runtime runtime({}, std::make_unique<Engine::VirtualClock>(frameSeconds));
-        Engine::InstallPhysics(runtime, Engine::PhysicsSettings{});
+        Engine::InstallModules(runtime, {.Physics = true, .PhysicsLayers = Engine::PhysicsSettings{}});
         GameObject& o = runtime.GetWorld().CreateObject("Body");
         o.Transform().SetPosition({0, 100, 0});
         o.AddComponent<Engine::Rigidbody>();

@@ -68,7 +68,8 @@ inline int Count(const std::vector<Note>& notes, const std::string& self, const 
 
 struct PhysicsFixture : ::testing::Test {
     explicit PhysicsFixture(Engine::PhysicsSettings settings = {})
-        : physics(Engine::InstallPhysics(rt.runtime, std::move(settings))) {}
+        : rt({}, {.Rendering = true, .Physics = true, .PhysicsLayers = std::move(settings)}),
+          physics(*rt.modules.Physics) {}
 
     Engine::World& World() { return rt.World(); }
 

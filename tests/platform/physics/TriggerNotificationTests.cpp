@@ -218,9 +218,8 @@ TEST_F(TriggerTest, AChildColliderReportsToItsBodysObjectAndBelongsToIt) {
 TEST_F(TriggerTest, LayersThatTheMatrixSeparatesNeverMeetUntilOneChangesLayer) {
     Engine::PhysicsSettings s;
     s.SetCollides(3, 4, false);
-    TestSupport::HeadlessRuntime local;
     std::vector<Note> heard;
-    Engine::InstallPhysics(local.runtime, s);
+    TestSupport::HeadlessRuntime local({}, {.Rendering = true, .Physics = true, .PhysicsLayers = s});
     auto make = [&](const std::string& name, float x, int layer) -> GameObject& {
         GameObject& o = local.World().CreateObject(name);
         o.Transform().SetPosition({x, 0, 0});

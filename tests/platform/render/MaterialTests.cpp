@@ -122,7 +122,7 @@ TEST(Material, RecordsReadEveryFieldAndRejectUnknownShaders) {
 
 TEST(Material, OwnInstancesAreMadeOnceAndLeaveTheSharedOnesAlone) {
     TestSupport::HeadlessRuntime rt;
-    Engine::RenderScene& scene = rt.runtime.Rendering();
+    Engine::RenderScene& scene = *rt.modules.Rendering;
     rt.runtime.Templates().AddFromText("Body", R"({"components": [
         {"type": "MeshFilter", "primitive": "Capsule"},
         {"type": "MeshRenderer", "materials": [{"name": "Skin"}, {"name": "Shirt", "color": [0, 0, 1, 1]}]}]})");

@@ -13,8 +13,8 @@ struct TweenFixture {
     void Seconds(double s) { rt.Frames(static_cast<int>(std::lround(s * 60.0))); }
     Engine::GameObject& Object(const char* name = "o") { return rt.World().CreateObject(name); }
 
-    TestSupport::HeadlessRuntime rt;
-    Engine::TweenSystem& tweens = Engine::InstallTweens(rt.runtime);
+    TestSupport::HeadlessRuntime rt{{}, {.Rendering = true, .Tweens = true}};
+    Engine::TweenSystem& tweens = *rt.modules.Tweens;
 };
 
 inline float AngleBetween(Engine::Quaternion a, Engine::Quaternion b) { return Engine::Quaternion::Angle(a, b); }

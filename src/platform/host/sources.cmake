@@ -1,0 +1,1 @@
+# Header-only module: the seam every engine module installs through.
