@@ -4,10 +4,10 @@
 // signals into state changes.
 
 #include "app/IStateManager.h"
-#include "opponents/IEnemyManager.h"
 #include "platform/di/SignalBus.h"
 #include "platform/scene/Component.h"
 #include "platform/time/Time.h"
+#include "waves/IEnemyManager.h"
 
 namespace App {
 

@@ -1,5 +1,6 @@
 #include "arena/ArenaComponents.h"
 
+#include "arena/ArenaMatchStarter.h"
 #include "arena/CameraResizer.h"
 #include "arena/MapInitManager.h"
 #include "arena/ObjRoatate.h"
@@ -11,6 +12,7 @@ void RegisterArenaComponents(Engine::ComponentRegistry& registry) {
     registry.Register<MapInitManager>("MapInitManager");
     registry.Register<ObjRoatate>("ObjRoatate");
     registry.Register<CameraResizer>("CameraResizer");
+    registry.Register<ArenaMatchStarter>("ArenaMatchStarter");
 }
 
 }  // namespace Arena

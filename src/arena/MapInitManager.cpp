@@ -5,7 +5,6 @@
 #include "arena/SpotShuffle.h"
 #include "core/GDebug.h"
 #include "core/Signals.h"
-#include "opponents/EnemyConfig.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Random.h"
 #include "platform/engine/Runtime.h"
@@ -16,6 +15,7 @@
 #include "platform/time/Timers.h"
 #include "player/DropPoint.h"
 #include "player/WeaponTrigger.h"
+#include "waves/EnemyConfig.h"
 
 namespace Arena {
 

@@ -1,7 +1,6 @@
 #include "player/CameraFollowController.h"
 
 #include "core/Signals.h"
-#include "opponents/EnemyConfig.h"
 #include "platform/di/SignalBus.h"
 #include "platform/math/SmoothDamp.h"
 #include "platform/physics/Collider.h"
@@ -12,6 +11,7 @@
 #include "platform/time/Time.h"
 #include "platform/tween/TweenSystem.h"
 #include "player/StandardShaderUtils.h"
+#include "waves/EnemyConfig.h"
 
 namespace Player {
 

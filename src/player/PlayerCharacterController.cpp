@@ -2,7 +2,6 @@
 
 #include "core/Signals.h"
 #include "match/PlayerScoreModel.h"
-#include "opponents/EnemyConfig.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Ragdoll.h"
 #include "platform/base/Errors.h"
@@ -21,6 +20,7 @@
 #include "player/PlayerStartKnives.h"
 #include "player/WeaponConfig.h"
 #include "profile/ProfilerManager.h"
+#include "waves/EnemyConfig.h"
 
 namespace Player {
 

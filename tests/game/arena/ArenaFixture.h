@@ -12,7 +12,6 @@
 #include "arena/ArenaComponents.h"
 #include "arena/MapInitManager.h"
 #include "core/Signals.h"
-#include "opponents/EnemyConfig.h"
 #include "platform/base/Random.h"
 #include "platform/engine/Runtime.h"
 #include "platform/install/InstallModules.h"
@@ -20,6 +19,7 @@
 #include "platform/scene/World.h"
 #include "player/PlayerModule.h"
 #include "player/WeaponTrigger.h"
+#include "waves/EnemyConfig.h"
 
 namespace ArenaTesting {
 

@@ -2,9 +2,9 @@
 #include <set>
 
 #include "ArenaFixture.h"
-#include "opponents/EnemyConfig.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/templates/TemplateLibrary.h"
+#include "waves/EnemyConfig.h"
 
 namespace {
 

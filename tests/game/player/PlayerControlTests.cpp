@@ -1,9 +1,9 @@
 #include <cmath>
 
 #include "PlayerFixture.h"
-#include "opponents/EnemyConfig.h"
 #include "platform/math/SmoothDamp.h"
 #include "player/CameraFollowController.h"
+#include "waves/EnemyConfig.h"
 
 namespace {
 

@@ -1,0 +1,211 @@
+#include "enemies/SimpleEnemy.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/Ragdoll.h"
+#include "platform/base/Log.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/templates/ComponentRegistry.h"
+#include "platform/templates/FieldReader.h"
+#include "platform/templates/TemplateLibrary.h"
+#include "platform/time/Timers.h"
+#include "platform/tween/TweenSystem.h"
+#include "player/StandardShaderUtils.h"
+#include "waves/EnemyConfig.h"
+
+namespace Opponents {
+
+namespace {
+
+template <class T>
+T* ComponentAt(Engine::TemplateContext& ctx, const std::string& path) {
+    if (path.empty()) return nullptr;
+    Engine::GameObject* o = ctx.Find(path);
+    return o != nullptr ? o->GetComponent<T>() : nullptr;
+}
+
+Engine::ObjectHandle NodeAt(Engine::TemplateContext& ctx, const std::string& path) {
+    if (path.empty()) return {};
+    Engine::GameObject* o = ctx.Find(path);
+    return o != nullptr ? o->Handle() : Engine::ObjectHandle{};
+}
+
+const std::vector<Engine::Collider*> kNoColliders;
+const std::vector<Engine::Rigidbody*> kNoBodies;
+
+}  // namespace
+
+void SimpleEnemy::Def::Read(const Engine::FieldReader& r) {
+    r.Read("animator", Animator);
+    r.Read("ragdoll", Ragdoll);
+    r.Read("body", Body);
+    r.Read("outfitRenderers", OutfitRenderers);
+    r.Read("blood", Blood);
+    r.Read("weaponContainer", WeaponContainer);
+    r.Read("hatContainer", HatContainer);
+    r.Read("mustacheContainer", MustacheContainer);
+    r.Read("isStatic", IsStatic);
+    r.Read("isLookRanged", IsLookRanged);
+    r.Read("triggerRadius", TriggerRadius);
+    r.Read("triggerAngle", TriggerAngle);
+    r.Read("triggerAngleDistance", TriggerAngleDistance);
+    if (r.Has("outfits")) {
+        for (const Engine::FieldReader& row : r.ObjectArray("outfits")) {
+            EnemyTypes t;
+            t.Read(row);
+            row.Finish();
+            Outfits.push_back(std::move(t));
+        }
+    }
+}
+
+void SimpleEnemy::Configure(const Def& d, Engine::TemplateContext& ctx) {
+    _animator = ComponentAt<Engine::Animator>(ctx, d.Animator);
+    _ragdoll = ComponentAt<Engine::Ragdoll>(ctx, d.Ragdoll);
+    _blood = ComponentAt<Engine::ParticleSystem>(ctx, d.Blood);
+    _weaponContainer = NodeAt(ctx, d.WeaponContainer);
+    _hatContainer = NodeAt(ctx, d.HatContainer);
+    _mustacheContainer = NodeAt(ctx, d.MustacheContainer);
+    if (Engine::GameObject* body = d.Body.empty() ? nullptr : ctx.Find(d.Body)) {
+        body->GetComponentsInChildren<Engine::MeshRenderer>(_body, true);
+    }
+    for (const std::string& path : d.OutfitRenderers) {
+        if (auto* r = ComponentAt<Engine::MeshRenderer>(ctx, path)) _outfitRenderers.push_back(r);
+    }
+    _isStatic = d.IsStatic;
+    _isLookRanged = d.IsLookRanged;
+    _triggerRadius = d.TriggerRadius;
+    _triggerAngle = d.TriggerAngle;
+    _triggerAngleDistance = d.TriggerAngleDistance;
+    _enemyConfig = d.Outfits;
+    _library = &ctx.Library();
+}
+
+const std::vector<Engine::Collider*>& SimpleEnemy::BoneColliders() const {
+    return _ragdoll != nullptr ? _ragdoll->BoneColliders() : kNoColliders;
+}
+
+const std::vector<Engine::Rigidbody*>& SimpleEnemy::BoneRigitbody() const {
+    return _ragdoll != nullptr ? _ragdoll->BoneBodies() : kNoBodies;
+}
+
+void SimpleEnemy::Initialize(const EnemyParams& param, const EnemyActions& actions) {
+    _sceneObject = gameObject().Handle();
+    _agent = gameObject().GetComponent<Engine::NavMeshAgent>();
+    _parameters = param;
+    _actions = actions;
+    Engine::GameObject* parent = EnemyConfig::EnemiesParent.Get();
+    transform().SetParent(parent != nullptr ? &parent->Transform() : nullptr, false);
+    UnpackParameters();
+    InitOutfit();
+}
+
+void SimpleEnemy::UnpackParameters() {
+    const auto at = [this]<class T>(std::size_t i, T*) -> const T* {
+        return i < _parameters.size() ? std::get_if<T>(&_parameters[i]) : nullptr;
+    };
+    const int* id = at(0, static_cast<int*>(nullptr));
+    const float* speed = id != nullptr ? at(1, static_cast<float*>(nullptr)) : nullptr;
+    const bool* ranged = speed != nullptr ? at(2, static_cast<bool*>(nullptr)) : nullptr;
+    const float* radius = ranged != nullptr ? at(3, static_cast<float*>(nullptr)) : nullptr;
+    if (id != nullptr) _enemyId = *id;
+    if (speed != nullptr && _agent != nullptr) _agent->SetSpeed(*speed);
+    if (ranged != nullptr) _isLookRanged = *ranged;
+    if (radius != nullptr) {
+        _triggerRadius = *radius;
+        return;
+    }
+    Engine::Log::Info(kBadParameterLine);
+}
+
+Engine::GameObject* SimpleEnemy::MakePart(const std::string& templ, Engine::GameObject* container) {
+    if (templ.empty() || _library == nullptr || !_library->Has(templ)) return nullptr;
+    return &_library->Instantiate(templ, {.parent = container != nullptr ? container : &gameObject()});
+}
+
+void SimpleEnemy::InitOutfit() {
+    if (_enemyId < 0 || static_cast<std::size_t>(_enemyId) >= _enemyConfig.size()) return;
+    const EnemyTypes& row = _enemyConfig[static_cast<std::size_t>(_enemyId)];
+    for (Engine::MeshRenderer* r : _outfitRenderers) {
+        if (Engine::Material* m = r->GetMaterial()) m->SetColor(row.OutfitColor);
+    }
+    _weapontype = row.Weapon;
+    _weaponAnimation = row.AnimationFlag;
+    if (Engine::GameObject* weapon = MakePart(row.WeaponObject, _weaponContainer.Get())) {
+        _weaponObject = weapon->Handle();
+        _weapon = weapon->GetComponentInChildren<Engine::BoxCollider>(true);
+        if (_weapon != nullptr) _weapon->SetEnabled(false);
+    }
+    if (Engine::GameObject* hat = MakePart(row.Hat, _hatContainer.Get())) {
+        if (auto* r = hat->GetComponentInChildren<Engine::MeshRenderer>(true)) {
+            _hatMesh = r->Materials();
+            if (_hatMesh.size() > 1) _hatMesh[1]->SetColor(row.OutfitColor);
+        }
+    }
+    if (Engine::GameObject* moustache = MakePart(row.Moustasche, _mustacheContainer.Get())) {
+        if (auto* r = moustache->GetComponentInChildren<Engine::MeshRenderer>(true)) _mustascheMesh = r->Materials();
+    }
+    _transparentMat = _mustascheMesh;
+    _transparentMat.insert(_transparentMat.end(), _hatMesh.begin(), _hatMesh.end());
+}
+
+void SimpleEnemy::Spawn(Engine::Vector3 pos, const std::vector<Engine::Vector3>& travel) {
+    transform().SetPosition(pos);
+    _travelPositions = travel;
+    if (_agent != nullptr) _agent->SetEnabled(true);
+}
+
+void SimpleEnemy::Kill() {
+    Engine::GameObject* o = _sceneObject.Get();
+    if (o != nullptr) o->GetWorld().Destroy(*o);
+}
+
+void SimpleEnemy::FallAsRagdoll() {
+    if (_ragdoll != nullptr) _ragdoll->Activate();
+    if (_blood != nullptr) _blood->Play();
+    if (_animator != nullptr) _animator->SetEnabled(false);
+    if (_agent != nullptr) _agent->SetEnabled(false);
+    if (auto* capsule = gameObject().GetComponent<Engine::CapsuleCollider>()) capsule->SetEnabled(false);
+}
+
+void SimpleEnemy::FadeOutAndDestroy(float seconds) {
+    auto* tweens = GetWorld().TryGetSystem<Engine::TweenSystem>();
+    Engine::GameObject& self = gameObject();
+    auto fade = [&self, tweens, seconds](const std::shared_ptr<Engine::Material>& m) {
+        Player::StandardShaderUtils::ChangeRenderMode(*m, Player::BlendMode::Transparent);
+        return tweens->Fade(
+            self, [m] { return m->GetColor().a; },
+            [m](float a) {
+                Engine::Color c = m->GetColor();
+                c.a = a;
+                m->SetColor(c);
+            },
+            0.0F, seconds);
+    };
+    if (tweens == nullptr) {
+        Kill();
+        return;
+    }
+    for (Engine::MeshRenderer* r : _body) {
+        for (const std::shared_ptr<Engine::Material>& m : r->Materials()) fade(m);
+    }
+    const Engine::ObjectHandle me = self.Handle();
+    for (const std::shared_ptr<Engine::Material>& m : _transparentMat) {
+        fade(m).OnComplete([me] {
+            if (Engine::GameObject* o = me.Get()) o->GetWorld().Destroy(*o);
+        });
+    }
+    // An outfit without hat or moustache materials would never end its fade-out.
+    if (!_transparentMat.empty()) return;
+    if (auto* timers = GetWorld().TryGetSystem<Engine::Timers>()) {
+        BindToLifetime(timers->Timer(seconds).Subscribe([this](const std::int64_t&) { Kill(); }));
+    }
+}
+
+}  // namespace Opponents
