@@ -254,6 +254,7 @@ private:
         const Layer* own = atRoot ? nullptr : LayerOf(relative);
         if (!atRoot && own == nullptr) {
             const std::string folder = relative.substr(0, relative.rfind('/'));
+            if (!_unlisted.insert(folder).second) return;
             Report(relative, 0,
                    "folder src/" + folder + "/ is not in src/layers.txt; add it at its place in the order");
             return;
@@ -309,6 +310,7 @@ private:
 
     fs::path _src;
     std::vector<Layer> _layers;
+    std::set<std::string> _unlisted;  // folders already reported as missing from the list
     int _problems = 0;
 };
 
