@@ -16,6 +16,7 @@
 #include "platform/bt/BehaviourTreeLibrary.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/install/InstallModules.h"
+#include "platform/sdk/InstallSdks.h"
 #include "player/PlayerModule.h"
 #include "player/PlayerStartKnives.h"
 #include "profile/ProfilerManager.h"
