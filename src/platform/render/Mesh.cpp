@@ -101,17 +101,29 @@ std::shared_ptr<const Mesh> MeshBuilder::Build(std::string name) const {
                                         listed ? _parts : std::vector<MeshPart>{});
 }
 
-const std::shared_ptr<const Mesh>& PrimitiveMesh(PrimitiveType type) {
-    static const std::array<std::shared_ptr<const Mesh>, kPrimitiveNames.size()> meshes = [] {
-        std::array<std::shared_ptr<const Mesh>, kPrimitiveNames.size()> out;
+const std::shared_ptr<const Mesh>& PrimitiveMesh(PrimitiveType type, MeshDetail detail) {
+    using Table = std::array<std::array<std::shared_ptr<const Mesh>, 2>, kPrimitiveNames.size()>;
+    static const Table meshes = [] {
+        Table out;
         for (std::size_t i = 0; i < out.size(); ++i) {
-            const Geometry& g = UnitGeometry(static_cast<PrimitiveType>(i));
+            const auto t = static_cast<PrimitiveType>(i);
+            const Geometry& g = UnitGeometry(t);
             const SubMesh all{0, static_cast<std::uint32_t>(g.indices.size())};
-            out[i] = std::make_shared<const Mesh>(kPrimitiveNames[i], g.vertices, g.indices, std::vector<SubMesh>{all});
+            out[i][0] =
+                std::make_shared<const Mesh>(kPrimitiveNames[i], g.vertices, g.indices, std::vector<SubMesh>{all});
+            if (!HasDetailLevels(t)) {
+                out[i][1] = out[i][0];
+                continue;
+            }
+            Geometry coarse = MakePrimitive(t, MeshDetail::Coarse);
+            const SubMesh coarseAll{0, static_cast<std::uint32_t>(coarse.indices.size())};
+            out[i][1] =
+                std::make_shared<const Mesh>(std::string(kPrimitiveNames[i]) + " (coarse)", std::move(coarse.vertices),
+                                             std::move(coarse.indices), std::vector<SubMesh>{coarseAll});
         }
         return out;
     }();
-    return meshes[static_cast<std::size_t>(type)];
+    return meshes[static_cast<std::size_t>(type)][detail == MeshDetail::Coarse ? 1 : 0];
 }
 
 }  // namespace Engine

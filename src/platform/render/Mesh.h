@@ -25,6 +25,9 @@ struct SubMesh {
 };
 
 enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Wedge, KnifeBlade };
+// How finely round primitives are cut: coarse has half the slices (and stacks), for parts
+// that are small on screen.
+enum class MeshDetail { Full, Coarse };
 
 // The primitive named in data files ("Box", "Sphere", ...); false when unknown.
 bool ParsePrimitiveType(const std::string& name, PrimitiveType& out);
@@ -79,7 +82,7 @@ public:
 
     static constexpr int kMaxSlot = 255;
     // Compositions of up to this many primitives list them (Mesh::Parts).
-    static constexpr std::size_t kMaxListedParts = 16;
+    static constexpr std::size_t kMaxListedParts = 1024;
     // Adds a primitive at a pose; the slot is clamped to 0..kMaxSlot.
     void Add(PrimitiveType type, const Pose& pose, int slot);
     void Add(PrimitiveType type) { Add(type, Pose{}, 0); }
@@ -101,7 +104,8 @@ private:
     bool _listable = true;
 };
 
-// Shared, immutable meshes of the unit primitives, made once.
-const std::shared_ptr<const Mesh>& PrimitiveMesh(PrimitiveType type);
+// Shared, immutable meshes of the unit primitives, made once; primitives with no round
+// faces give the same mesh at either detail.
+const std::shared_ptr<const Mesh>& PrimitiveMesh(PrimitiveType type, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace Engine

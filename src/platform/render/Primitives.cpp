@@ -7,11 +7,21 @@ namespace Engine {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kSlices = 20;
-constexpr int kStacks = 12;
+
+// Slices around the axis and stacks from pole to pole (even, for the capsule's middle).
+struct Tessellation {
+    int slices;
+    int stacks;
+};
+
+Tessellation TessellationOf(MeshDetail detail) {
+    return detail == MeshDetail::Coarse ? Tessellation{10, 6} : Tessellation{20, 12};
+}
 
 class GeometryWriter {
 public:
+    explicit GeometryWriter(Tessellation t = TessellationOf(MeshDetail::Full)) : _slices(t.slices) {}
+
     std::uint32_t Add(Vector3 p, Vector3 n) {
         _g.vertices.push_back({p, n.Normalized()});
         return static_cast<std::uint32_t>(_g.vertices.size() - 1);
@@ -49,24 +59,26 @@ public:
     template <class NormalAt>
     std::uint32_t Ring(float y, float r, NormalAt normalAt) {
         const auto first = static_cast<std::uint32_t>(_g.vertices.size());
-        for (int i = 0; i <= kSlices; ++i) {
-            const float a = 2.0F * kPi * static_cast<float>(i) / kSlices;
+        for (int i = 0; i <= _slices; ++i) {
+            const float a = 2.0F * kPi * static_cast<float>(i) / static_cast<float>(_slices);
             Add({std::cos(a) * r, y, std::sin(a) * r}, normalAt(a));
         }
         return first;
     }
     void Strip(std::uint32_t ringA, std::uint32_t ringB) {
-        for (std::uint32_t i = 0; i < kSlices; ++i) Quad(ringA + i, ringA + i + 1, ringB + i + 1, ringB + i);
+        for (std::uint32_t i = 0; i < Slices(); ++i) Quad(ringA + i, ringA + i + 1, ringB + i + 1, ringB + i);
     }
     void Cap(float y, float r, float facing) {
         const std::uint32_t centre = Add({0, y, 0}, {0, facing, 0});
         const std::uint32_t ring = Ring(y, r, [&](float) { return Vector3{0, facing, 0}; });
-        for (std::uint32_t i = 0; i < kSlices; ++i) Triangle(centre, ring + i, ring + i + 1);
+        for (std::uint32_t i = 0; i < Slices(); ++i) Triangle(centre, ring + i, ring + i + 1);
     }
+    [[nodiscard]] std::uint32_t Slices() const { return static_cast<std::uint32_t>(_slices); }
     Geometry Take() { return std::move(_g); }
 
 private:
     Geometry _g;
+    int _slices;
 };
 
 Geometry Box() {
@@ -90,18 +102,19 @@ Geometry Box() {
 
 // Latitude rings of a sphere of radius 0.5; rings of the upper half are lifted by `lift`
 // and those of the lower half lowered by it (a capsule when lift > 0).
-Geometry RoundBody(float lift) {
-    GeometryWriter w;
+Geometry RoundBody(float lift, Tessellation t) {
+    GeometryWriter w(t);
+    const int stacks = t.stacks;
     std::uint32_t previous = 0;
-    for (int s = 0; s <= kStacks; ++s) {
-        const float phi = kPi * static_cast<float>(s) / kStacks;
+    for (int s = 0; s <= stacks; ++s) {
+        const float phi = kPi * static_cast<float>(s) / static_cast<float>(stacks);
         const float y = 0.5F * std::cos(phi);
         const float r = 0.5F * std::sin(phi);
-        const float offset = s < kStacks / 2 ? lift : -lift;
+        const float offset = s < stacks / 2 ? lift : -lift;
         auto normal = [&](float a) {
             return Vector3{std::cos(a) * std::sin(phi), std::cos(phi), std::sin(a) * std::sin(phi)};
         };
-        if (s == kStacks / 2 && lift > 0.0F) {
+        if (s == stacks / 2 && lift > 0.0F) {
             const std::uint32_t upper = w.Ring(y + lift, r, normal);
             w.Strip(previous, upper);
             previous = upper;
@@ -113,8 +126,8 @@ Geometry RoundBody(float lift) {
     return w.Take();
 }
 
-Geometry Cylinder() {
-    GeometryWriter w;
+Geometry Cylinder(Tessellation t) {
+    GeometryWriter w(t);
     auto side = [](float a) { return Vector3{std::cos(a), 0, std::sin(a)}; };
     w.Strip(w.Ring(1.0F, 0.5F, side), w.Ring(-1.0F, 0.5F, side));
     w.Cap(1.0F, 0.5F, 1.0F);
@@ -122,13 +135,13 @@ Geometry Cylinder() {
     return w.Take();
 }
 
-Geometry Cone() {
-    GeometryWriter w;
+Geometry Cone(Tessellation t) {
+    GeometryWriter w(t);
     // Slant normal of a cone of height 1 and radius 0.5.
     auto side = [](float a) { return Vector3{std::cos(a), 0.5F, std::sin(a)}; };
     const std::uint32_t base = w.Ring(-0.5F, 0.5F, side);
-    for (std::uint32_t i = 0; i < kSlices; ++i) {
-        const float mid = 2.0F * kPi * (static_cast<float>(i) + 0.5F) / kSlices;
+    for (std::uint32_t i = 0; i < w.Slices(); ++i) {
+        const float mid = 2.0F * kPi * (static_cast<float>(i) + 0.5F) / static_cast<float>(w.Slices());
         const std::uint32_t apex = w.Add({0, 0.5F, 0}, side(mid));
         w.Triangle(apex, base + i, base + i + 1);
     }
@@ -182,18 +195,24 @@ Geometry KnifeBlade() {
 
 }  // namespace
 
-Geometry MakePrimitive(PrimitiveType type) {
+bool HasDetailLevels(PrimitiveType type) {
+    return type == PrimitiveType::Sphere || type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder ||
+           type == PrimitiveType::Cone;
+}
+
+Geometry MakePrimitive(PrimitiveType type, MeshDetail detail) {
+    const Tessellation t = TessellationOf(detail);
     switch (type) {
         case PrimitiveType::Box:
             return Box();
         case PrimitiveType::Sphere:
-            return RoundBody(0.0F);
+            return RoundBody(0.0F, t);
         case PrimitiveType::Capsule:
-            return RoundBody(0.5F);
+            return RoundBody(0.5F, t);
         case PrimitiveType::Cylinder:
-            return Cylinder();
+            return Cylinder(t);
         case PrimitiveType::Cone:
-            return Cone();
+            return Cone(t);
         case PrimitiveType::Wedge:
             return Wedge();
         case PrimitiveType::KnifeBlade:

@@ -16,6 +16,8 @@ struct Geometry {
     std::vector<std::uint32_t> indices;
 };
 
-Geometry MakePrimitive(PrimitiveType type);
+Geometry MakePrimitive(PrimitiveType type, MeshDetail detail = MeshDetail::Full);
+// Whether the primitive is round, so that its coarse detail has fewer triangles.
+bool HasDetailLevels(PrimitiveType type);
 
 }  // namespace Engine

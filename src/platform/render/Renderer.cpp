@@ -9,12 +9,16 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/gl/RendererImpl.h"
 #include "platform/scene/GameObject.h"
 
 namespace Engine {
 namespace {
+
+// Round parts whose bounding sphere is less than this many pixels across in radius draw coarse.
+constexpr float kCoarseBelowPixels = 16.0F;
 
 constexpr GLuint kPosition = 0, kNormal = 1, kModel = 2, kNormalMatrix = 5, kColor = 8, kParams = 9;
 
@@ -219,14 +223,26 @@ void Renderer::Impl::AddMesh(const Mesh& mesh, const Matrix4x4& world, float dep
     }
 }
 
-// Each primitive of a small composition joins the instanced draw of its unit mesh.
+MeshDetail Renderer::Impl::DetailOf(PrimitiveType type, const Matrix4x4& model) const {
+    if (!HasDetailLevels(type)) return MeshDetail::Full;
+    const Mesh& unit = *PrimitiveMesh(type);
+    const Vector3 centre = model.MultiplyPoint((unit.BoundsMin() + unit.BoundsMax()) * 0.5F);
+    const float radius = (unit.BoundsMax() - unit.BoundsMin()).Magnitude() * 0.5F * MaxScale(model);
+    const float depth = view.perspective ? Vector3::Dot(centre - view.position, view.forward) : 1.0F;
+    if (depth <= 0.0F) return MeshDetail::Full;
+    return radius * view.pixelScale / depth < kCoarseBelowPixels ? MeshDetail::Coarse : MeshDetail::Full;
+}
+
+// Each primitive of a composition joins the instanced draw of its unit mesh, coarsely cut
+// when it is small on screen.
 void Renderer::Impl::AddParts(const Mesh& mesh, const Matrix4x4& world, float depth,
                               const std::vector<std::shared_ptr<Material>>& mats) {
     for (const MeshPart& p : mesh.Parts()) {
-        const Mesh& unit = *PrimitiveMesh(p.type);
+        const Matrix4x4 model = world * p.pose;
+        const Mesh& unit = *PrimitiveMesh(p.type, DetailOf(p.type, model));
         Upload(unit);
         const Material& m = *mats[std::min<std::size_t>(p.slot, mats.size() - 1)];
-        AddItem(unit, 0, m, world * p.pose, depth);
+        AddItem(unit, 0, m, model, depth);
     }
 }
 
@@ -349,6 +365,8 @@ void Renderer::Impl::Render(const RenderScene& scene, const Camera* camera, int 
     view.right = t.Right();
     view.up = t.Up();
     view.planes = FrustumPlanes(view.viewProjection);
+    view.pixelScale = camera->ProjectionMatrix().At(1, 1) * static_cast<float>(height) * 0.5F;
+    view.perspective = !camera->Orthographic();
 
     DrawSky(*camera);
     glEnable(GL_DEPTH_TEST);

@@ -7,6 +7,7 @@
 #include "platform/base/Errors.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/Primitives.h"
 #include "platform/render/RenderScene.h"
 #include "support/HeadlessRuntime.h"
 
@@ -46,21 +47,31 @@ TEST(Primitives, HaveTheirUnitSizesAndFaceOutwards) {
         {PrimitiveType::KnifeBlade, {-0.5F, -0.5F, -0.5F}, {0.5F, 0.5F, 0.5F}, false},
     };
     for (const Case& c : cases) {
-        const Mesh& m = *Engine::PrimitiveMesh(c.type);
-        const std::string name = Engine::PrimitiveName(c.type);
-        ASSERT_GT(m.TriangleCount(), 0U) << name;
-        for (int axis = 0; axis < 3; ++axis) {
-            const auto get = [axis](Vector3 v) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
-            EXPECT_NEAR(get(m.BoundsMin()), get(c.min), 0.02F) << name << " axis " << axis;
-            EXPECT_NEAR(get(m.BoundsMax()), get(c.max), 0.02F) << name << " axis " << axis;
+        for (const Engine::MeshDetail detail : {Engine::MeshDetail::Full, Engine::MeshDetail::Coarse}) {
+            const Mesh& m = *Engine::PrimitiveMesh(c.type, detail);
+            const bool coarse = detail == Engine::MeshDetail::Coarse;
+            const std::string name = std::string(Engine::PrimitiveName(c.type)) + (coarse ? " (coarse)" : "");
+            ASSERT_GT(m.TriangleCount(), 0U) << name;
+            for (int axis = 0; axis < 3; ++axis) {
+                const auto get = [axis](Vector3 v) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
+                EXPECT_NEAR(get(m.BoundsMin()), get(c.min), coarse ? 0.03F : 0.02F) << name << " axis " << axis;
+                EXPECT_NEAR(get(m.BoundsMax()), get(c.max), coarse ? 0.03F : 0.02F) << name << " axis " << axis;
+            }
+            ExpectOutwardWinding(m, name);
+            if (!c.convex) continue;
+            const Vector3 centre = (m.BoundsMin() + m.BoundsMax()) * 0.5F;
+            for (const auto& v : m.Vertices()) {
+                ASSERT_GE(Vector3::Dot(v.normal, v.position - centre), -1e-4F) << name << ": a normal points inwards";
+            }
+            EXPECT_EQ(m.SubMeshCount(), 1U);
         }
-        ExpectOutwardWinding(m, name);
-        if (!c.convex) continue;
-        const Vector3 centre = (m.BoundsMin() + m.BoundsMax()) * 0.5F;
-        for (const auto& v : m.Vertices()) {
-            ASSERT_GE(Vector3::Dot(v.normal, v.position - centre), -1e-4F) << name << ": a normal points inwards";
+        const Mesh& full = *Engine::PrimitiveMesh(c.type);
+        const Mesh& coarse = *Engine::PrimitiveMesh(c.type, Engine::MeshDetail::Coarse);
+        if (Engine::HasDetailLevels(c.type)) {
+            EXPECT_LE(coarse.TriangleCount() * 2, full.TriangleCount()) << Engine::PrimitiveName(c.type);
+        } else {
+            EXPECT_EQ(&coarse, &full) << "flat primitives have one mesh, so their draws stay together";
         }
-        EXPECT_EQ(m.SubMeshCount(), 1U);
     }
     EXPECT_EQ(&*Engine::PrimitiveMesh(PrimitiveType::Box), &*Engine::PrimitiveMesh(PrimitiveType::Box))
         << "primitives are shared so that alike objects draw together";

@@ -59,6 +59,8 @@ struct FrameView {
     Vector3 right;
     Vector3 up;
     std::array<Vector4, 6> planes;
+    float pixelScale = 1.0F;  // pixels per metre at a depth of 1 m (at any depth when orthographic)
+    bool perspective = true;
 };
 
 struct Renderer::Impl {
@@ -73,6 +75,7 @@ struct Renderer::Impl {
     void AddItem(const Mesh& mesh, std::uint32_t subMesh, const Material& m, const Matrix4x4& world, float depth);
     void AddMesh(const Mesh& mesh, const Matrix4x4& world, float depth,
                  const std::vector<std::shared_ptr<Material>>& mats);
+    [[nodiscard]] MeshDetail DetailOf(PrimitiveType type, const Matrix4x4& model) const;
     void AddParts(const Mesh& mesh, const Matrix4x4& world, float depth,
                   const std::vector<std::shared_ptr<Material>>& mats);
     void DrawItems(std::size_t begin, std::size_t end);
