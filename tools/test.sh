@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs the whole test suite.
-# TAMBERLOK_SANITIZE=1 builds the tests with address and undefined-behaviour sanitizers in
-# build-sanitize/ instead.
+# Installs what is missing, builds with warnings as errors and runs the whole test suite,
+# then fuzzes each file reader for a few seconds (tools/fuzz.sh, in build-fuzz/;
+# TAMBERLOK_FUZZ_SECONDS sets how many, 0 skips it). TAMBERLOK_SANITIZE=1 builds the tests
+# with address and undefined-behaviour sanitizers in build-sanitize/ instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -24,4 +25,8 @@ if [ "${TAMBERLOK_SANITIZE:-0}" = "1" ]; then
   ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 -R "$gl"
 else
   ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600
+fi
+fuzz_seconds=${TAMBERLOK_FUZZ_SECONDS:-4}
+if [ "$fuzz_seconds" != "0" ]; then
+  tools/fuzz.sh --seconds "$fuzz_seconds" --parallel "$jobs"
 fi

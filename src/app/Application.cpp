@@ -1,6 +1,9 @@
 #include "app/Application.h"
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "app/AppController.h"
@@ -26,6 +29,25 @@
 #endif
 
 namespace App {
+namespace {
+// An output file whose folder cannot take it is refused before the run rather than after.
+void CheckWritable(const std::string& flag, const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) throw UsageError{flag + ": '" + path + "' is a folder"};
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+        throw UsageError{flag + ": cannot write '" + path + "'"};
+    }
+}
+
+void CheckReadable(const std::string& flag, const std::string& path) {
+    std::ifstream in(path);
+    if (!std::filesystem::is_regular_file(path) || !in) throw UsageError{flag + ": cannot read '" + path + "'"};
+}
+}  // namespace
 
 Application::Application(CommandLine options) : _options(std::move(options)) {}
 
@@ -96,11 +118,12 @@ void Application::Boot() {
     }
     _launch.StartScene = _options.Scene;
 
+    if (!_options.DumpStateFile.empty()) CheckWritable("--dump-state", _options.DumpStateFile);
+    if (!_options.ScreenshotFile.empty()) CheckWritable("--screenshot", _options.ScreenshotFile);
+
     std::unique_ptr<Engine::IInputSource> script;
     if (!_options.ScriptFile.empty()) {
-        if (!std::filesystem::is_regular_file(_options.ScriptFile)) {
-            throw UsageError{"--script: cannot read '" + _options.ScriptFile + "'"};
-        }
+        CheckReadable("--script", _options.ScriptFile);
         script = std::make_unique<Engine::ScriptedInput>(Engine::ScriptedInput::ParseFile(_options.ScriptFile));
     }
 
@@ -123,6 +146,7 @@ void Application::Boot() {
     _coreSettings = CoreInstallerSettings::Load(_launch.AssetsDir);
     _appSettings = ApplicationInstallerSettings::Load(_launch.AssetsDir);
     _runtime->LoadAssets();
+    _appSettings.CheckTemplates(_runtime->Templates());
 
     if (!_launch.StartScene.empty() && _runtime->Scenes().BuildIndexOf(_launch.StartScene) < 0) {
         throw UsageError{"--scene: no scene named '" + _launch.StartScene + "' in the build's scene list"};
@@ -181,25 +205,37 @@ bool Application::Finished() const {
 
 std::string Application::DumpState() const { return _dump.Write(_runtime->GetWorld(), _runtime->Time()); }
 
-void Application::Finish() {
+bool Application::Finish() {
+    bool ok = true;
     _runtime->Input().Quit();
-    if (!_options.DumpStateFile.empty() &&
-        !_dump.WriteFile(_options.DumpStateFile, _runtime->GetWorld(), _runtime->Time())) {
-        Engine::Log::Error("--dump-state: cannot write '" + _options.DumpStateFile + "'");
+    if (!_options.DumpStateFile.empty()) {
+        std::string error;
+        if (!_dump.WriteFile(_options.DumpStateFile, _runtime->GetWorld(), _runtime->Time(), error)) {
+            Engine::Log::Error("--dump-state: cannot write '" + _options.DumpStateFile + "': " + error);
+            ok = false;
+        }
+    }
+    const Engine::Graphics* window = _modules.Window.get();
+    if (window != nullptr && !_options.ScreenshotFile.empty() && !window->ScreenshotWritten()) {
+        if (window->ScreenshotError().empty()) {
+            Engine::Log::Error("--screenshot: the run ended at " + std::to_string(_runtime->Time().RealTime()) +
+                               " s, before --at; nothing was written to '" + _options.ScreenshotFile + "'");
+        }
+        ok = false;
     }
     _runtime->Shutdown();
     _modules.Window.reset();
+    return ok;
 }
 
 int Application::Run() {
     Boot();
     while (!Finished()) Frame();
-    Finish();
-    return 0;
+    return Finish() ? 0 : 1;
 }
 
-int RunMain(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+namespace {
+int RunGuarded(const std::vector<std::string>& args) {
     try {
         CommandLine options = CommandLine::Parse(args);
         if (options.Help) {
@@ -219,6 +255,18 @@ int RunMain(int argc, char** argv) {
         Engine::Log::Error(std::string("tamberlok: error: ") + e.what());
         return 1;
     }
+}
+}  // namespace
+
+int RunMain(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    int code = RunGuarded(args);
+    // The log file becomes whole only now, with the last error line in it.
+    if (!Engine::Log::CloseFile()) {
+        std::cerr << "tamberlok: --log-file: the log could not be written completely\n";
+        if (code == 0) code = 1;
+    }
+    return code;
 }
 
 }  // namespace App

@@ -38,7 +38,8 @@ private:
     void RegisterComponents();
     void RegisterInstallers();
     void AddStateSections();
-    void Finish();
+    // Writes the run's output files; false when one of them could not be written (logged).
+    bool Finish();
 
     CommandLine _options;
     LaunchOptions _launch;

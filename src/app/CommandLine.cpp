@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <map>
+#include <type_traits>
 
 namespace App {
 namespace {
@@ -13,7 +15,27 @@ T Number(const std::string& flag, const std::string& text) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end) throw UsageError{flag + ": '" + text + "' is not a valid number"};
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) throw UsageError{flag + ": '" + text + "' is not a finite number"};
+    }
     return value;
+}
+
+// A screenshot that the run can never take is refused before it starts.
+void CheckScreenshot(const CommandLine& c) {
+    if (c.ScreenshotFile.empty()) {
+        if (c.ScreenshotAt != 0.0) throw UsageError{"--at needs --screenshot"};
+        return;
+    }
+    if (c.Headless) throw UsageError{"--screenshot needs a window; it cannot be used with --headless"};
+    if (c.ScreenshotAt < 0) throw UsageError{"--at must not be negative"};
+    if (c.Seconds && c.ScreenshotAt > *c.Seconds) {
+        throw UsageError{"--at " + std::to_string(c.ScreenshotAt) + " is after the end of the run (--seconds)"};
+    }
+    // Frame n (from 0) is drawn at n/60 s of real time at the earliest.
+    if (c.Frames && c.ScreenshotAt > static_cast<double>(*c.Frames - 1) / 60.0) {
+        throw UsageError{"--at " + std::to_string(c.ScreenshotAt) + " is after the end of the run (--frames)"};
+    }
 }
 
 }  // namespace
@@ -84,6 +106,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if (c.Ads != "normal" && c.Ads != "never" && c.Ads != "fail") {
         throw UsageError{"--ads: '" + c.Ads + "' is not one of normal, never, fail"};
     }
+    CheckScreenshot(c);
     return c;
 }
 

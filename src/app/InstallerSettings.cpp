@@ -1,5 +1,8 @@
 #include "app/InstallerSettings.h"
 
+#include "platform/base/Errors.h"
+#include "platform/templates/TemplateLibrary.h"
+
 namespace App {
 namespace {
 Engine::JsonDocument Open(const std::string& assetsDir, const std::string& name, std::string& file) {
@@ -25,6 +28,7 @@ ApplicationInstallerSettings ApplicationInstallerSettings::Load(const std::strin
     const Engine::JsonDocument doc = Open(assetsDir, "ApplicationInstallerSettings", file);
     const Engine::FieldReader r = doc.Reader(file);
     ApplicationInstallerSettings s;
+    s.File = file;
     const Engine::FieldReader g = r.Object("GameTemplates");
     GameTemplates& gt = s.GameTemplates_;
     for (auto& [name, field] : std::vector<std::pair<const char*, std::string*>>{{"Map", &gt.Map},
@@ -57,6 +61,21 @@ ApplicationInstallerSettings ApplicationInstallerSettings::Load(const std::strin
     r.Object("Stages").Finish();
     r.Finish();
     return s;
+}
+
+void ApplicationInstallerSettings::CheckTemplates(const Engine::TemplateLibrary& library) const {
+    const GameTemplates& gt = GameTemplates_;
+    for (const auto& [name, value] :
+         std::vector<std::pair<const char*, const std::string*>>{{"Map", &gt.Map},
+                                                                 {"Player", &gt.Player},
+                                                                 {"Camera", &gt.Camera},
+                                                                 {"TravelEnemy", &gt.TravelEnemy},
+                                                                 {"PlayerEnemy", &gt.PlayerEnemy}}) {
+        if (!value->empty() && !library.Has(*value)) {
+            throw Engine::AssetError(File + ": object 'GameTemplates': field '" + name + "': no template named '" +
+                                     *value + "'");
+        }
+    }
 }
 
 }  // namespace App

@@ -8,6 +8,10 @@
 
 #include "platform/templates/FieldReader.h"
 
+namespace Engine {
+class TemplateLibrary;
+}  // namespace Engine
+
 namespace App {
 
 struct UIManagerTemplates {
@@ -49,7 +53,10 @@ struct ApplicationInstallerSettings {
     GameTemplates GameTemplates_;
     UITemplates UITemplates_;
     Stages Stages_;
+    std::string File;  // where it was read from, for messages
     static ApplicationInstallerSettings Load(const std::string& assetsDir);
+    // Throws AssetError naming the file and field of a game template the library lacks.
+    void CheckTemplates(const Engine::TemplateLibrary& library) const;
 };
 
 }  // namespace App

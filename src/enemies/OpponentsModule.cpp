@@ -6,6 +6,7 @@
 #include "enemies/EnemyManager.h"
 #include "enemies/TravelerEnemy.h"
 #include "platform/di/Container.h"
+#include "platform/engine/StateDump.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/templates/ComponentRegistry.h"
@@ -15,7 +16,7 @@ namespace Opponents {
 
 namespace {
 
-void WritePosition(std::ostringstream& out, Engine::Vector3 p) { out << '[' << p.x << ',' << p.y << ',' << p.z << ']'; }
+void WritePosition(std::ostringstream& out, Engine::Vector3 p) { out << Engine::StateDump::Vector(p); }
 
 }  // namespace
 

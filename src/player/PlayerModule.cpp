@@ -6,6 +6,7 @@
 #include "core/Signals.h"
 #include "platform/di/Container.h"
 #include "platform/di/SignalBus.h"
+#include "platform/engine/StateDump.h"
 #include "platform/templates/ComponentRegistry.h"
 #include "platform/templates/TemplateLibrary.h"
 #include "player/CameraFollowController.h"
@@ -51,21 +52,23 @@ void DeclarePlayerSignals(Engine::SignalBus& bus) {
 
 namespace {
 
-void WriteVector(std::ostringstream& out, Engine::Vector3 v) { out << '[' << v.x << ',' << v.y << ',' << v.z << ']'; }
+using Engine::StateDump;
+
+void WriteVector(std::ostringstream& out, Engine::Vector3 v) { out << StateDump::Vector(v); }
 
 void WriteCharacter(std::ostringstream& out, const Engine::GameObject& o, const IRingCharacter& c) {
     const KnifeRing& ring = c.Ring();
-    out << "{\"name\":\"" << o.Name() << "\",\"tag\":\"" << o.Tag() << "\",\"position\":";
+    out << "{\"name\":" << StateDump::Quote(o.Name()) << ",\"tag\":" << StateDump::Quote(o.Tag()) << ",\"position\":";
     WriteVector(out, o.Transform().Position());
-    out << ",\"radius\":" << ring.KnivesDistance() << ",\"knivesCount\":" << ring.KnivesCount()
-        << ",\"spin\":" << ring.KnivesRotationAngle() << ",\"alive\":" << (c.Alive() ? "true" : "false")
-        << ",\"godMode\":" << (c.GodModeOn() ? "true" : "false") << ",\"speedFactor\":" << c.SpeedFactor()
-        << ",\"ring\":[";
+    out << ",\"radius\":" << StateDump::Number(ring.KnivesDistance()) << ",\"knivesCount\":" << ring.KnivesCount()
+        << ",\"spin\":" << StateDump::Number(ring.KnivesRotationAngle())
+        << ",\"alive\":" << (c.Alive() ? "true" : "false") << ",\"godMode\":" << (c.GodModeOn() ? "true" : "false")
+        << ",\"speedFactor\":" << StateDump::Number(c.SpeedFactor()) << ",\"ring\":[";
     bool first = true;
     for (const AngleObject& e : ring.GetKnivesList()) {
         if (!first) out << ',';
         first = false;
-        out << "{\"angle\":" << e.Angle << ",\"position\":";
+        out << "{\"angle\":" << StateDump::Number(e.Angle) << ",\"position\":";
         if (const Engine::GameObject* k = e.Object.Get()) {
             WriteVector(out, k->Transform().Position());
         } else {

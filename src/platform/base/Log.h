@@ -17,9 +17,14 @@ public:
     static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
     static void Error(std::string_view line) { Write(LogLevel::Error, line); }
 
-    // Copies every later line to `path` (truncated first). Returns false when it cannot be opened.
+    // Copies every later line to a file that becomes `path` when CloseFile succeeds; until
+    // then it is PartialName(path), so a run that dies leaves its lines there and `path`
+    // keeps what it held. Returns false when that file cannot be made.
     static bool SetFile(const std::string& path);
-    static void CloseFile();
+    // False when a line could not be written or the file could not be completed; `path`
+    // is then left as it was.
+    static bool CloseFile();
+    static std::string PartialName(const std::string& path);
     // Silences standard error (tests that provoke errors on purpose).
     static void SetQuiet(bool quiet);
     // Lines written since the last call to BeginCapture, for tests.

@@ -1,11 +1,12 @@
 #include "platform/engine/StateDump.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Errors.h"
+#include "platform/base/FileWrite.h"
 #include "platform/scene/GameObject.h"
 
 namespace Engine {
@@ -15,6 +16,15 @@ using Json = nlohmann::ordered_json;
 double Round(double v) {
     const double r = std::round(v * 10000.0) / 10000.0;
     return r == 0.0 ? 0.0 : r;  // no "-0"
+}
+
+// Sections round as the tree does, whatever precision they were printed with.
+void RoundNumbers(Json& j) {
+    if (j.is_number_float()) {
+        j = Round(j.get<double>());
+    } else if (j.is_structured()) {
+        for (Json& child : j) RoundNumbers(child);
+    }
 }
 
 Json Node(const GameObject& o) {
@@ -57,6 +67,7 @@ std::string StateDump::Write(const World& world, const Time& time) const {
         const std::string text = producer();
         try {
             root[name] = Json::parse(text);
+            RoundNumbers(root[name]);
         } catch (const Json::parse_error& e) {
             const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
             const std::size_t from = at > 40 ? at - 40 : 0;
@@ -66,11 +77,23 @@ std::string StateDump::Write(const World& world, const Time& time) const {
     return root.dump(2) + "\n";
 }
 
-bool StateDump::WriteFile(const std::string& path, const World& world, const Time& time) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << Write(world, time);
-    return static_cast<bool>(out);
+std::string StateDump::Number(double v) {
+    if (!std::isfinite(v)) return "null";
+    return Json(Round(v)).dump();
+}
+
+std::string StateDump::Vector(Vector3 v) {
+    std::string out(1, '[');
+    for (const float c : {v.x, v.y, v.z}) {
+        if (out.size() > 1) out.push_back(',');
+        out.append(Number(c));
+    }
+    out.push_back(']');
+    return out;
+}
+
+bool StateDump::WriteFile(const std::string& path, const World& world, const Time& time, std::string& error) const {
+    return WriteFileAtomically(path, Write(world, time), error);
 }
 
 }  // namespace Engine

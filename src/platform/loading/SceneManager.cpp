@@ -32,9 +32,14 @@ void SceneManager::LoadBuildList(const std::string& sceneFolder) {
     std::vector<std::string> names;
     r.Required("scenes", names);
     r.Finish();
+    if (names.empty()) r.Fail("scenes", "the build's scene list is empty");
     for (const std::string& name : names) {
         const std::string file = sceneFolder + "/" + name + ".json";
-        _files[name] = ParseScene(ParseJsonFile(file), file);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) r.Fail("scenes", "no scene file " + file);
+        SceneFile scene = ParseScene(ParseJsonFile(file), file);
+        for (const TemplateNode& o : scene.objects) _templates.CheckInstantiable(o);
+        _files[name] = std::move(scene);
         _buildList.push_back(name);
     }
 }

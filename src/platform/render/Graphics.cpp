@@ -93,17 +93,18 @@ Image Graphics::Snapshot() {
 }
 
 void Graphics::MaybeWriteScreenshot() {
-    if (_screenshotDone || _options.screenshotPath.empty()) return;
+    if (_screenshotDone || !_screenshotError.empty() || _options.screenshotPath.empty()) return;
     if (_host.Time().RealTime() + 1e-9 < _options.screenshotAt) return;
-    _screenshotDone = true;
     std::string error;
     const std::filesystem::path parent = std::filesystem::path(_options.screenshotPath).parent_path();
     std::error_code ec;
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     if (_renderer->ReadPixels(_width, _height).SavePng(_options.screenshotPath, error)) {
+        _screenshotDone = true;
         Log::Info("Screenshot written to " + _options.screenshotPath);
     } else {
-        Log::Error("Screenshot failed: " + error);
+        _screenshotError = error.empty() ? "cannot write " + _options.screenshotPath : error;
+        Log::Error("Screenshot failed: " + _screenshotError);
     }
 }
 

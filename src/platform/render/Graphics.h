@@ -59,6 +59,8 @@ public:
     [[nodiscard]] int Width() const { return _width; }
     [[nodiscard]] int Height() const { return _height; }
     [[nodiscard]] bool ScreenshotWritten() const { return _screenshotDone; }
+    // Why the asked screenshot could not be written (empty while none failed).
+    [[nodiscard]] const std::string& ScreenshotError() const { return _screenshotError; }
 
     // The font file the build copies into its generated assets.
     static std::string DefaultFontFile();
@@ -79,6 +81,7 @@ private:
     int _width = 0;
     int _height = 0;
     bool _screenshotDone = false;
+    std::string _screenshotError;
 };
 
 }  // namespace Engine

@@ -2,6 +2,8 @@
 
 #include <stb_image_write.h>
 
+#include "platform/base/FileWrite.h"
+
 namespace Engine {
 
 Pixel Image::At(int x, int y) const {
@@ -16,11 +18,15 @@ bool Image::SavePng(const std::string& file, std::string& error) const {
         error = "nothing to write to " + file;
         return false;
     }
-    if (stbi_write_png(file.c_str(), _width, _height, 3, _rgb.data(), _width * 3) == 0) {
-        error = "cannot write " + file;
+    std::string png;
+    const auto append = [](void* into, void* data, int size) {
+        static_cast<std::string*>(into)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, _width, _height, 3, _rgb.data(), _width * 3) == 0) {
+        error = "cannot encode " + file;
         return false;
     }
-    return true;
+    return WriteFileAtomically(file, png, error);
 }
 
 }  // namespace Engine

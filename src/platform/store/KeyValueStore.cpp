@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -34,8 +36,9 @@ std::string UtcStamp() {
     return text;
 }
 
-// Another process holding the file is no reason to call it unreadable.
-bool IsLockConflict(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
+// Only a file whose content is broken is set aside; one that merely cannot be opened or
+// written now (permissions, a full disk, another process holding it) is left alone.
+bool IsDamaged(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
 }  // namespace
 
 // One open SQLite connection with the statements the store reuses.
@@ -69,6 +72,7 @@ public:
         if (rc != SQLITE_DONE) Throw(rc, "cannot read the entries");
     }
 
+    [[nodiscard]] bool ReadOnly() const { return sqlite3_db_readonly(_db, "main") == 1; }
     void Begin() { Exec("BEGIN IMMEDIATE"); }
     void Commit() { Exec("COMMIT"); }
     void Rollback() { sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr); }
@@ -147,14 +151,28 @@ private:
                                   static_cast<std::size_t>(sqlite3_column_bytes(s, 2)));
                 break;
             }
-            case 1:
+            case 1: {
+                // A value this store could not have written reads as absent, never cut down.
+                const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+                if (sqlite3_column_type(s, 2) != SQLITE_INTEGER || v < std::numeric_limits<std::int32_t>::min() ||
+                    v > std::numeric_limits<std::int32_t>::max()) {
+                    return;
+                }
                 e.kind = EntryKind::Int;
-                e.integer = sqlite3_column_int(s, 2);
+                e.integer = static_cast<std::int32_t>(v);
                 break;
-            case 2:
+            }
+            case 2: {
+                const int type = sqlite3_column_type(s, 2);
+                const double v = sqlite3_column_double(s, 2);
+                if ((type != SQLITE_FLOAT && type != SQLITE_INTEGER) || !std::isfinite(v) ||
+                    std::fabs(v) > std::numeric_limits<float>::max()) {
+                    return;
+                }
                 e.kind = EntryKind::Float;
-                e.real = static_cast<float>(sqlite3_column_double(s, 2));
+                e.real = static_cast<float>(v);
                 break;
+            }
             default:
                 return;  // a row of no kind this store writes
         }
@@ -201,19 +219,30 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
             store->_entries.clear();
             auto db = std::make_unique<Database>(path);
             db->ReadAll(store->_entries);
+            if (db->ReadOnly()) {
+                // Its entries are shown, but no change could reach it.
+                Log::Error("store: the database " + path +
+                           " cannot be written; keeping changes in memory only, nothing will be saved");
+                return store;
+            }
             store->_db = std::move(db);
             return store;
         } catch (const StoreFailure& failure) {
-            Log::Error("store: the database " + path + " cannot be opened or read (" + failure.what() + ")");
-            if (attempt > 0 || IsLockConflict(failure.code) || !fs::exists(path)) break;
-            const std::string aside = SetAside(path);
-            if (aside.empty()) break;
-            store->_setAside = aside;
-            Log::Error("store: the unreadable file was kept as " + aside + "; starting from an empty store");
+            if (attempt == 0 && IsDamaged(failure.code) && fs::exists(path)) {
+                const std::string aside = SetAside(path);
+                if (!aside.empty()) {
+                    store->_setAside = aside;
+                    Log::Error("store: the database " + path + " cannot be opened or read (" + failure.what() +
+                               "); the unreadable file was kept as " + aside + "; starting from an empty store");
+                    continue;
+                }
+            }
+            Log::Error("store: the database " + path + " cannot be opened or read (" + failure.what() +
+                       "); keeping entries in memory only, nothing will be written to it");
+            break;
         }
     }
     store->_entries.clear();
-    Log::Error("store: keeping entries in memory only; nothing will be written to " + path);
     return store;
 }
 
@@ -291,9 +320,14 @@ bool KeyValueStore::Save() {
         _db->Commit();
     } catch (const StoreFailure& failure) {
         _db->Rollback();
-        Log::Error("store: saving to " + _path + " failed, nothing was written (" + failure.what() + ")");
+        if (!_saveFailing) {
+            Log::Error("store: saving to " + _path + " failed, nothing was written (" + failure.what() +
+                       "); changes are kept in memory and saved again at the next save");
+        }
+        _saveFailing = true;
         return false;
     }
+    _saveFailing = false;
     _dirty.clear();
     return true;
 }

@@ -5,10 +5,13 @@
 // everything as of the previous Save() or everything as of this one. Keys and values only
 // ever reach SQLite as bound parameters.
 //
-// A database file that cannot be opened or read is renamed aside
+// A database file whose content is damaged is renamed aside
 // ("<file>.unreadable-<UTC date>-<time>", never deleted), an error is logged and an empty
-// store takes its place. When not even a fresh file can be made, the store keeps its
-// entries in memory only and says so in the log.
+// store takes its place. A file that merely cannot be opened or written (permissions, a
+// full disk, a folder in its place) is never renamed: the store keeps its entries in memory
+// only and says so once in the log (a read-only file's entries are still read). An entry
+// whose value this store could not have written (an integer beyond 32 bits, say) reads as
+// absent.
 
 #include <cstdint>
 #include <map>
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<Database> _db;
     std::map<std::string, Entry, std::less<>> _entries;
     std::set<std::string, std::less<>> _dirty;
+    bool _saveFailing = false;  // the last Save failed and said so
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include "platform/templates/FieldReader.h"
 
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -82,12 +83,15 @@ void FieldReader::Read(std::string_view field, double& out) const {
     if (p == nullptr) return;
     const Json& j = AsJson(p);
     if (!j.is_number()) Fail(field, std::string("expected a number, found ") + TypeText(j));
-    out = j.get<double>();
+    const auto v = j.get<double>();
+    if (!std::isfinite(v)) Fail(field, "number out of range");
+    out = v;
 }
 
 void FieldReader::Read(std::string_view field, float& out) const {
     double d = out;
     Read(field, d);
+    if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(field, "number out of range");
     out = static_cast<float>(d);
 }
 
@@ -109,7 +113,11 @@ std::vector<float> Numbers(const FieldReader& r, std::string_view field, const J
     std::vector<float> v;
     for (const Json& e : j) {
         if (!e.is_number()) r.Fail(field, "expected numbers in the array");
-        v.push_back(e.get<float>());
+        const auto d = e.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+            r.Fail(field, "number out of range");
+        }
+        v.push_back(static_cast<float>(d));
     }
     return v;
 }
@@ -176,7 +184,11 @@ void FieldReader::Read(std::string_view field, std::vector<int>& out) const {
     out.clear();
     for (const Json& e : j) {
         if (!e.is_number_integer()) Fail(field, "expected integers in the array");
-        out.push_back(e.get<int>());
+        const auto v = e.get<std::int64_t>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+            Fail(field, "integer out of range");
+        }
+        out.push_back(static_cast<int>(v));
     }
 }
 
@@ -255,13 +267,27 @@ FieldReader JsonDocument::Reader(const std::string& file, const std::string& pat
 
 JsonDocument ParseJsonText(const std::string& text, const std::string& nameForErrors) {
     auto doc = std::make_shared<Json>();
+    // Nesting is refused while parsing, before any deep tree exists for a reader or a copy
+    // to recurse into.
+    const Json::parser_callback_t limitDepth = [&](int depth, Json::parse_event_t event, Json& /*parsed*/) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= kMaxJsonDepth) {
+            throw AssetError(nameForErrors + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        }
+        return true;
+    };
     try {
-        *doc = Json::parse(text);
+        *doc = Json::parse(text, limitDepth);
     } catch (const Json::parse_error& e) {
         // Turn the byte offset into a line number for the message.
         std::size_t line = 1;
         for (std::size_t i = 0; i < e.byte && i < text.size(); ++i) line += text[i] == '\n' ? 1 : 0;
         throw AssetError(nameForErrors + ": line " + std::to_string(line) + ": malformed JSON");
+    } catch (const Json::exception& e) {
+        // Numbers too large for any type, and the like; the library's own tag is left out.
+        const std::string what = e.what();
+        const std::size_t tag = what.find("] ");
+        throw AssetError(nameForErrors + ": " + (tag == std::string::npos ? what : what.substr(tag + 2)));
     }
     JsonDocument d;
     d.root = doc.get();

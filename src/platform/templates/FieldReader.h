@@ -70,7 +70,9 @@ private:
 };
 
 // Parses a JSON file into a document for FieldReader; throws AssetError naming the file
-// and the line on malformed text.
+// (and the line) on malformed text, numbers no type can hold, or arrays and objects nested
+// deeper than kMaxJsonDepth.
+inline constexpr int kMaxJsonDepth = 128;
 struct JsonDocument {
     std::shared_ptr<const void> document;
     const void* root = nullptr;

@@ -18,10 +18,6 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) const {
     return it == _types.end() ? nullptr : &it->second;
 }
 
-namespace {
-constexpr int kMaxDepth = 32;
-}
-
 TemplateNode TemplateLibrary::ParseNode(const FieldReader& r) const {
     TemplateNode n;
     n.file = r.File();
@@ -104,28 +100,48 @@ void TemplateLibrary::AddFromText(const std::string& name, const std::string& js
     _templates[name] = std::move(node);
 }
 
-void TemplateLibrary::CheckNested(const TemplateNode& node, std::vector<std::string>& stack) const {
+int TemplateLibrary::NestDepth(const TemplateNode& node, NestCheck& check) const {
+    int deepest = 0;
     if (!node.nested.empty()) {
-        if (!_templates.contains(node.nested)) {
+        const TemplateNode* base = Get(node.nested);
+        if (base == nullptr) {
             throw AssetError(node.file + ": object '" + node.path + "': field 'template': no template named '" +
                              node.nested + "'");
         }
-        if (std::find(stack.begin(), stack.end(), node.nested) != stack.end()) {
+        if (std::find(check.stack.begin(), check.stack.end(), node.nested) != check.stack.end()) {
             throw AssetError(node.file + ": object '" + node.path + "': field 'template': '" + node.nested +
                              "' contains itself");
         }
-        stack.push_back(node.nested);
-        CheckNested(_templates.at(node.nested), stack);
-        stack.pop_back();
+        // Every nested template adds a level, so a chain longer than the limit is too deep
+        // whatever it holds; stopping here keeps this walk shallow.
+        if (static_cast<int>(check.stack.size()) > kMaxDepth) throw TooDeep(node);
+        auto known = check.depths.find(node.nested);
+        if (known == check.depths.end()) {
+            check.stack.push_back(node.nested);
+            const int d = NestDepth(*base, check);
+            check.stack.pop_back();
+            known = check.depths.emplace(node.nested, d).first;
+        }
+        deepest = 1 + known->second;
     }
-    for (const TemplateNode& c : node.children) CheckNested(c, stack);
+    for (const TemplateNode& c : node.children) deepest = std::max(deepest, 1 + NestDepth(c, check));
+    if (deepest > kMaxDepth) throw TooDeep(node);
+    return deepest;
+}
+
+AssetError TemplateLibrary::TooDeep(const TemplateNode& node) {
+    return AssetError(node.file + ": object '" + (node.path.empty() ? std::string("(root)") : node.path) +
+                      "': objects and nested templates go more than " + std::to_string(kMaxDepth) + " levels deep");
+}
+
+void TemplateLibrary::CheckInstantiable(const TemplateNode& node, const std::string& name) const {
+    NestCheck check;
+    if (!name.empty()) check.stack.push_back(name);
+    NestDepth(node, check);
 }
 
 void TemplateLibrary::Validate() const {
-    for (const auto& [name, node] : _templates) {
-        std::vector<std::string> stack{name};
-        CheckNested(node, stack);
-    }
+    for (const auto& [name, node] : _templates) CheckInstantiable(node, name);
 }
 
 const TemplateNode* TemplateLibrary::Get(const std::string& name) const {
@@ -157,7 +173,7 @@ GameObject& TemplateLibrary::Build(const TemplateNode& node, GameObject* parent,
     for (const auto& rec : node.components) {
         Component& c = o.AttachComponent(rec.type->create());
         c.SetEnabled(rec.enabled);
-        made.push_back({&c, rec.type, rec.def.get()});
+        made.push_back({&c, rec.type, rec.def.get(), &node});
     }
     for (const TemplateNode& child : node.children) Build(child, &o, scene, made, depth + 1);
     return o;
@@ -171,6 +187,19 @@ GameObject& TemplateLibrary::Instantiate(const std::string& name, const Instanti
     return InstantiateNode(*node, o);
 }
 
+void TemplateLibrary::Configure(const BuiltComponent& b, TemplateContext& ctx) {
+    try {
+        b.type->configure(*b.component, b.def, ctx);
+    } catch (const AssetError& e) {
+        // A component that finds its fields wrong only now (a node path that leads nowhere)
+        // may not know its file; the message gets it here.
+        const std::string_view what = e.what();
+        if (what.starts_with(b.node->file)) throw;
+        throw AssetError(b.node->file + ": object '" + (b.node->path.empty() ? std::string("(root)") : b.node->path) +
+                         "': component '" + b.type->name + "': " + std::string(what));
+    }
+}
+
 GameObject& TemplateLibrary::InstantiateNode(const TemplateNode& node, const InstantiateOptions& options) {
     std::vector<BuiltComponent> made;
     GameObject& root = Build(node, options.parent, options.scene, made, 0);
@@ -178,7 +207,7 @@ GameObject& TemplateLibrary::InstantiateNode(const TemplateNode& node, const Ins
     if (options.position) root.Transform().SetPosition(*options.position);
     if (options.rotation) root.Transform().SetRotation(*options.rotation);
     TemplateContext ctx(root, *this);
-    for (const BuiltComponent& b : made) b.type->configure(*b.component, b.def, ctx);
+    for (const BuiltComponent& b : made) Configure(b, ctx);
     if (options.injector != nullptr) {
         for (const BuiltComponent& b : made) b.type->inject(*b.component, *options.injector);
     }

@@ -58,8 +58,12 @@ public:
     void LoadFolder(const std::string& folder);
     // Reads one template from text (tests).
     void AddFromText(const std::string& name, const std::string& json);
-    // Checks that nested templates exist and do not nest themselves.
+    // Objects below a root, counting each nested template as a level, may go this deep.
+    static constexpr int kMaxDepth = 32;
+    // Checks that nested templates exist, do not nest themselves and stay within kMaxDepth.
     void Validate() const;
+    // The same checks for one node tree (a scene's object); `name` is its template's, if any.
+    void CheckInstantiable(const TemplateNode& node, const std::string& name = "") const;
 
     [[nodiscard]] bool Has(const std::string& name) const { return _templates.contains(name); }
     [[nodiscard]] const TemplateNode* Get(const std::string& name) const;
@@ -76,10 +80,18 @@ private:
         Component* component;
         const ComponentType* type;
         const void* def;
+        const TemplateNode* node;  // the node whose record made it, for messages
     };
+    static void Configure(const BuiltComponent& b, TemplateContext& ctx);
     GameObject& Build(const TemplateNode& node, GameObject* parent, SceneInfo* scene, std::vector<BuiltComponent>& made,
                       int depth);
-    void CheckNested(const TemplateNode& node, std::vector<std::string>& stack) const;
+    struct NestCheck {
+        std::vector<std::string> stack;
+        std::unordered_map<std::string, int> depths;
+    };
+    // How many levels the node's tree goes below it once instantiated; throws when too deep.
+    int NestDepth(const TemplateNode& node, NestCheck& check) const;
+    static AssetError TooDeep(const TemplateNode& node);
 
     World& _world;
     const ComponentRegistry& _registry;

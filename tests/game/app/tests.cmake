@@ -1,3 +1,4 @@
 target_sources(tamberlok_game_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ApplicationTests.cpp
+                                            ${CMAKE_CURRENT_LIST_DIR}/CommandLineTests.cpp
                                             ${CMAKE_CURRENT_LIST_DIR}/StateMachineTests.cpp)
 target_link_libraries(tamberlok_game_tests PRIVATE tamberlok_app)

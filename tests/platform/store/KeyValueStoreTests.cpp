@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -204,6 +205,50 @@ TEST_F(KeyValueStoreTest, TheRuntimesStoreLivesInItsDataFolderAndIsBoundInTheApp
     store.SetInt("n", 1);
     EXPECT_TRUE(store.Save());
     EXPECT_TRUE(fs::exists(store.Path()));
+}
+
+TEST_F(KeyValueStoreTest, AFileThatMerelyCannotBeOpenedIsNeverSetAsideAndTheStoreSaysSoOnce) {
+    // A folder where the database should be: SQLite cannot open it, but nothing is damaged.
+    fs::create_directories(path);
+    WriteBytes(fs::path(path) / "keep.txt", "something of the player's");
+    for (int start = 0; start < 3; ++start) {
+        Engine::Log::BeginCapture();
+        auto store = KeyValueStore::Open(path);
+        const std::string log = Engine::Log::EndCapture();
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_TRUE(store->SetAsidePath().empty());
+        store->SetInt("n", 3);
+        EXPECT_EQ(store->GetInt("n"), 3) << "the game runs on from memory";
+        EXPECT_FALSE(store->Save());
+        std::size_t lines = 0;
+        for (char c : log) lines += c == '\n' ? 1 : 0;
+        EXPECT_EQ(lines, 1U) << log;
+        EXPECT_NE(log.find("in memory only"), std::string::npos) << log;
+    }
+    EXPECT_TRUE(SetAsideFiles().empty()) << "every start set the folder aside again";
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_EQ(ReadBytes(fs::path(path) / "keep.txt"), "something of the player's");
+}
+
+TEST_F(KeyValueStoreTest, AStoredValueThisStoreCouldNotHaveWrittenReadsAsAbsentNotCutDown) {
+    {
+        auto store = KeyValueStore::Open(path);
+        store->SetInt("fits", 7);
+        ASSERT_TRUE(store->Save());
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const char* rows =
+        "INSERT INTO entries (key, kind, value) VALUES ('big', 1, 4294967297), ('small', 1, -2147483649),"
+        " ('text', 1, 'twelve'), ('huge', 2, 1e300), ('max', 1, 2147483647)";
+    EXPECT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    auto store = KeyValueStore::Open(path);
+    EXPECT_EQ(store->GetInt("fits"), 7);
+    EXPECT_EQ(store->GetInt("max"), 2147483647);
+    for (const char* key : {"big", "small", "text"}) EXPECT_EQ(store->GetInt(key), std::nullopt) << key;
+    EXPECT_EQ(store->GetFloat("huge"), std::nullopt);
 }
 
 }  // namespace

@@ -1,1 +1,2 @@
-target_sources(tamberlok_platform_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/TemplateTests.cpp)
+target_sources(tamberlok_platform_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/TemplateTests.cpp
+                                                ${CMAKE_CURRENT_LIST_DIR}/AssetLimitsTests.cpp)

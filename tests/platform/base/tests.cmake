@@ -1,0 +1,1 @@
+target_sources(tamberlok_platform_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/OutputFileTests.cpp)
