@@ -1,7 +1,5 @@
 #include "app/Application.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +12,7 @@
 #include "enemies/OpponentsModule.h"
 #include "match/PlayerScoreModel.h"
 #include "platform/base/Errors.h"
+#include "platform/base/FileWrite.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/bt/BehaviourTreeLibrary.h"
@@ -32,15 +31,7 @@ namespace App {
 namespace {
 // An output file whose folder cannot take it is refused before the run rather than after.
 void CheckWritable(const std::string& flag, const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) throw UsageError{flag + ": '" + path + "' is a folder"};
-    fs::path folder = fs::path(path).parent_path();
-    if (folder.empty()) folder = ".";
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0) {
-        throw UsageError{flag + ": cannot write '" + path + "'"};
-    }
+    if (!Engine::CanWriteFileAt(path)) throw UsageError{flag + ": cannot write '" + path + "'"};
 }
 
 void CheckReadable(const std::string& flag, const std::string& path) {

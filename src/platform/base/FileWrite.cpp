@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace Engine {
 namespace {
@@ -30,6 +32,17 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 }  // namespace
+
+bool CanWriteFileAt(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (IsSpecialFile(path)) return ::access(path.c_str(), W_OK) == 0;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return false;
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    fs::create_directories(folder, ec);
+    return fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
 
 std::string TemporaryNameFor(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
 

@@ -16,6 +16,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 // The temporary name used for `path` by this process.
 std::string TemporaryNameFor(const std::string& path);
 
+// Whether a whole-file write to `path` can be tried: the path is no folder and its folder
+// (made when missing) takes new files, or it is a special file open for writing.
+bool CanWriteFileAt(const std::string& path);
+
 // True for an existing path that is neither a regular file nor a folder (a device such as
 // /dev/stdout, a pipe): such a target is written straight, as it cannot be renamed over.
 bool IsSpecialFile(const std::string& path);
