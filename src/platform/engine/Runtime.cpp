@@ -85,8 +85,12 @@ void Runtime::Frame() {
 }
 
 void Runtime::Pace() {
-    const int fps = _time.TargetFrameRate();
-    if (fps > 0) _clock->WaitUntil(_frameStart + 1.0 / fps);
+    // Until a scene asks for a rate (or when it asks for none), the platform's default holds:
+    // a phone never draws faster than its screen shows.
+    constexpr int kDefaultFrameRate = 60;
+    const int target = _time.TargetFrameRate();
+    const int fps = target > 0 ? target : kDefaultFrameRate;
+    _clock->WaitUntil(_frameStart + 1.0 / fps);
 }
 
 void Runtime::Shutdown() {

@@ -55,7 +55,7 @@ public:
     void StartApplication();
     // Runs one frame.
     void Frame();
-    // Waits as the target frame rate asks (wall clock only).
+    // Waits as the target frame rate asks, 60 a second when none is set (wall clock only).
     void Pace();
     // Ends the application scope and every scene; the quit notification goes out first.
     void Shutdown();

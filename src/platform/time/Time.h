@@ -28,6 +28,7 @@ public:
     [[nodiscard]] double Delta(TimeKind kind) const { return kind == TimeKind::Game ? _deltaTime : _unscaledDelta; }
     [[nodiscard]] std::int64_t FrameCount() const { return _frameCount; }
 
+    // Frames a second the loop is paced to; 0 or less (the default): the platform's own, 60.
     [[nodiscard]] int TargetFrameRate() const { return _targetFrameRate; }
     void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "support/AllocationCounter.h"
@@ -85,6 +86,35 @@ TEST(Time, ASteadyFrameAllocatesNothing) {
     TestSupport::AllocationScope scope;
     rt.Frames(120);
     EXPECT_EQ(scope.Count(), 0U);
+}
+
+// A clock that records how long the loop asks to wait, one frame of 5 ms at a time.
+class RecordingClock final : public Engine::IClockSource {
+public:
+    explicit RecordingClock(std::vector<double>& waits) : _waits(waits) {}
+    [[nodiscard]] double Now() const override { return _now; }
+    void Advance() override { _now += 0.005; }
+    void WaitUntil(double seconds) override { _waits.push_back(seconds - _now); }
+
+private:
+    std::vector<double>& _waits;
+    double _now = 0.0;
+};
+
+TEST(Time, PacingHoldsSixtyFramesASecondUntilASceneAsksForAnotherRate) {
+    std::vector<double> waits;
+    Engine::Runtime runtime({}, std::make_unique<RecordingClock>(waits));
+    const struct Case {
+        int target;
+        double frame;
+    } cases[] = {{-1, 1.0 / 60}, {0, 1.0 / 60}, {30, 1.0 / 30}, {120, 1.0 / 120}};
+    for (const Case& c : cases) {
+        runtime.Time().SetTargetFrameRate(c.target);
+        runtime.Frame();
+        runtime.Pace();
+        ASSERT_FALSE(waits.empty());
+        EXPECT_NEAR(waits.back(), c.frame, 1e-9) << "target " << c.target << ": waits out the rest of the frame";
+    }
 }
 
 }  // namespace
