@@ -229,9 +229,10 @@ void Renderer::Impl::DrawTrails(const RenderScene& scene) {
 }
 
 void Renderer::Impl::AddLabel(const TextLabel& label) {
+    if (!label.Drawn()) return;
     const std::string& s = label.Text();
-    if (s.empty()) return;
     const float scale = label.Size() / (font.Ascent() + font.Descent());
+    const Vector2 node = label.NodeScale();
     const Vector3 origin = label.transform().Position();
     const float startX = -0.5F * font.Measure(s);
     const float baseline = -0.5F * (font.Ascent() - font.Descent());
@@ -249,7 +250,7 @@ void Renderer::Impl::AddLabel(const TextLabel& label) {
             pen += g.advance;
             if (g.u1 <= g.u0) continue;
             auto corner = [&](float x, float y, float u, float v) {
-                Push(scratch, origin + view.right * (x * scale) + view.up * (y * scale));
+                Push(scratch, origin + view.right * (x * scale * node.x) + view.up * (y * scale * node.y));
                 scratch.insert(scratch.end(), {u, v});
                 Push(scratch, col);
             };

@@ -1,5 +1,7 @@
 #include "platform/render/TextLabel.h"
 
+#include <cmath>
+
 #include "platform/render/RenderScene.h"
 #include "platform/scene/GameObject.h"
 #include "platform/templates/FieldReader.h"
@@ -12,6 +14,18 @@ void TextLabel::Def::Read(const FieldReader& r) {
     r.Read("size", size);
     r.Read("outline", outline);
     if (size <= 0.0F) r.Fail("size", "must be positive");
+}
+
+Vector2 TextLabel::NodeScale() const {
+    const Vector3 s = transform().LossyScale();
+    return {std::abs(s.x), std::abs(s.y)};
+}
+
+bool TextLabel::Drawn() const {
+    constexpr float kVanished = 1e-4F;
+    if (!IsActiveAndEnabled() || _def.text.empty()) return false;
+    const Vector2 s = NodeScale();
+    return s.x > kVanished && s.y > kVanished;
 }
 
 void TextLabel::OnEnable() {

@@ -1,7 +1,9 @@
 #pragma once
 // Text placed in the scene that always faces the camera (a name sign above a character).
 // `size` is the height of a line in metres; the text is centred on the object's position
-// and keeps its size on screen as a real object would (nearer is bigger).
+// and keeps its size on screen as a real object would (nearer is bigger). The node's scale
+// scales it (a sign tweened to scale zero vanishes) and it draws only while it is enabled on
+// an active node.
 
 #include <string>
 
@@ -34,6 +36,10 @@ public:
     [[nodiscard]] float Size() const { return _def.size; }
     void SetSize(float size) { _def.size = size; }
     [[nodiscard]] bool Outline() const { return _def.outline; }
+    // The node's world scale across and up the text (absolute values).
+    [[nodiscard]] Vector2 NodeScale() const;
+    // Whether the label shows this frame: enabled on an active node, with text, not scaled away.
+    [[nodiscard]] bool Drawn() const;
 
     ListSlot& RenderSlot() { return _slot; }
 

@@ -12,6 +12,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/RenderScene.h"
+#include "platform/render/TextLabel.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -162,6 +164,68 @@ TEST(Graphics, AlikePartsOfAnyTemplateShareOneInstancedDrawAndLookAsTheBakedMesh
     }
     EXPECT_GT(coloured, 2000) << "the hats are in view";
     EXPECT_LT(different, baked.Width() * baked.Height() / 200) << "at most a few edge pixels differ";
+}
+
+int PixelsApart(const Engine::Image& a, const Engine::Image& b) {
+    int n = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const Engine::Pixel p = a.At(x, y);
+            const Engine::Pixel q = b.At(x, y);
+            if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 24) ++n;
+        }
+    }
+    return n;
+}
+
+// A score popup: a label on a sign node that a tween scales, and a name sign that is
+// switched off. The text follows the node's scale and vanishes at scale zero or when off.
+TEST(Graphics, ALabelDrawsAtItsNodesScaleAndNotAtScaleZeroOrWhenItsNodeIsOff) {
+    RenderTest::Stage s;
+    REQUIRE_GL(s, 240, 240);
+    Engine::GameObject& eye = s.rt.World().CreateObject("Main Camera");
+    eye.AddComponent<Engine::Camera>();
+    eye.Transform().SetPosition({0, 0, -6});
+    Engine::GameObject& head = s.rt.World().CreateObject("Head");
+    Engine::GameObject& sign = s.rt.World().CreateObject("CoinSign", &head);
+    auto& label = sign.AddComponent<Engine::TextLabel>();
+    label.SetText("+10");
+    label.SetSize(1.0F);
+    head.SetActive(false);
+    s.rt.Frames(2);
+    EXPECT_FALSE(label.Drawn());
+    EXPECT_TRUE(s.rt.World().GetSystem<Engine::RenderScene>().Labels.Items().empty())
+        << "an inactive node's label is not listed";
+    const Engine::Image none = s.graphics->Snapshot();
+
+    head.SetActive(true);
+    struct Step {
+        float scale;
+        int atLeast, atMost;
+    };
+    int full = 0;
+    for (const Step st : {Step{1.0F, 400, 240 * 240}, Step{0.5F, 1, 0}, Step{0.0F, 0, 0}}) {
+        SCOPED_TRACE(st.scale);
+        sign.Transform().SetLocalScale(Engine::Vector3::One() * st.scale);
+        s.rt.Frames(1);
+        const int apart = PixelsApart(s.graphics->Snapshot(), none);
+        if (st.scale == 1.0F) full = apart;
+        EXPECT_EQ(label.Drawn(), st.scale > 0.0F);
+        if (st.scale == 0.5F) {
+            EXPECT_GT(apart, full / 8) << "half the size, about a quarter of the pixels";
+            EXPECT_LT(apart, full / 2);
+        } else {
+            EXPECT_GE(apart, st.atLeast);
+            EXPECT_LE(apart, st.atMost);
+        }
+    }
+    head.Transform().SetLocalScale({2, 2, 2});
+    sign.Transform().SetLocalScale({0.75F, 0.75F, 0.75F});
+    EXPECT_FLOAT_EQ(label.NodeScale().x, 1.5F) << "the parents' scale counts too";
+    EXPECT_FLOAT_EQ(label.NodeScale().y, 1.5F);
+    sign.SetActive(false);
+    s.rt.Frames(1);
+    EXPECT_EQ(PixelsApart(s.graphics->Snapshot(), none), 0) << "switched off, it is gone";
 }
 
 }  // namespace
