@@ -79,6 +79,8 @@ void Ragdoll::Def::Read(const FieldReader& r) {
     if (Bones.empty()) r.Fail("bones", "needs at least one bone");
     r.Read("drag", Drag);
     r.Read("angularDrag", AngularDrag);
+    r.Read("topple", Topple);
+    if (!(Topple >= 0.0F)) r.Fail("topple", "must be 0 or more");
     if (!(Drag >= 0.0F)) r.Fail("drag", "must be 0 or more");
     if (!(AngularDrag >= 0.0F)) r.Fail("angularDrag", "must be 0 or more");
     File = r.File();
@@ -99,6 +101,7 @@ void Ragdoll::Build(const Def& d) {
             throw ArgumentError("no bone at '" + b.Path + "' below '" + gameObject().Path() + "'");
         }
     }
+    _topple = d.Topple;
     _bones.clear();
     _bodies.clear();
     _colliders.clear();
@@ -174,6 +177,32 @@ void Ragdoll::Activate() {
     for (Bone& b : _bones) {
         if (Collider* c = b.Shape.Get()) c->SetEnabled(true);
         if (Rigidbody* r = b.Body.Get()) r->SetKinematic(false);
+    }
+    Topple();
+}
+
+void Ragdoll::Topple() {
+    Vector3 back = transform().Forward() * -1.0F;
+    back.y = 0.0F;
+    if (_topple <= 0.0F || back.SqrMagnitude() < 1e-6F || _bones.empty()) return;
+    back = back.Normalized();
+    float low = _bones.front().Node->Position().y;
+    float high = low;
+    for (const Bone& b : _bones) {
+        low = std::min(low, b.Node->Position().y);
+        high = std::max(high, b.Node->Position().y);
+    }
+    if (high - low < 1e-3F) return;
+    // One rigid turn about the feet, so the whole body tips over instead of sinking onto
+    // its hips: the top moves back at the topple speed.
+    Vector3 pivot = transform().Position();
+    pivot.y = low;
+    const Vector3 spin = Vector3::Cross(Vector3::Up(), back) * (_topple / (high - low));
+    for (Bone& b : _bones) {
+        Rigidbody* r = b.Body.Get();
+        if (r == nullptr || r->IsKinematic()) continue;
+        r->SetVelocity(r->Velocity() + Vector3::Cross(spin, b.Node->Position() - pivot));
+        r->SetAngularVelocity(r->AngularVelocity() + spin);
     }
 }
 

@@ -12,7 +12,11 @@
 // about its joint. Shapes of neighbouring bones should not overlap, or their contacts
 // fight the joint. Install animation after physics, so that the joints are solved right
 // after each physics step rather than before it.
-//   { "type": "Ragdoll", "drag": 0.05, "angularDrag": 0.5,
+//
+// A body that dies standing straight is balanced on its feet and would stay up; `topple`
+// (metres per second at the top of the body, less further down) tips it backwards as it
+// goes limp, so that it falls.
+//   { "type": "Ragdoll", "drag": 0.05, "angularDrag": 0.5, "topple": 1.2,
 //     "bones": [ { "bone": "Hips", "shape": "box", "size": [0.3, 0.2, 0.2], "mass": 3 },
 //                { "bone": "Hips/UpperLegL", "shape": "capsule", "center": [0, -0.2, 0],
 //                  "radius": 0.06, "height": 0.4, "direction": 1, "mass": 1.5, "swing": 80 } ] }
@@ -55,7 +59,8 @@ public:
         std::vector<BoneDef> Bones;
         float Drag = 0.05F;
         float AngularDrag = 0.5F;
-        std::string File;  // where it was read, for messages
+        float Topple = 0.0F;  // metres per second at the highest bone, backwards
+        std::string File;     // where it was read, for messages
         std::string Path;
         void Read(const FieldReader& r);
     };
@@ -64,7 +69,7 @@ public:
     // Gives the bones their bodies and colliders; throws ArgumentError for a bone that is
     // not there.
     void Build(const Def& d);
-    // Death: every bone collider on and every bone body dynamic.
+    // Death: every bone collider on and every bone body dynamic, tipped backwards by the topple.
     void Activate();
     [[nodiscard]] bool Activated() const { return _activated; }
 
@@ -103,12 +108,14 @@ private:
     void LimitSwing(Bone& child, const Bone& parent, float dt);
     void SwingByWeight(Bone& child, Vector3 gravity, float dt);
     [[nodiscard]] static bool Dynamic(const Bone& b);
+    void Topple();
 
     std::vector<Bone> _bones;
     std::vector<int> _order;  // bone indices, parents first
     std::vector<Rigidbody*> _bodies;
     std::vector<Collider*> _colliders;
     bool _activated = false;
+    float _topple = 0.0F;
     AnimationSystem* _system = nullptr;
     int _systemSlot = -1;
 };
