@@ -1,5 +1,7 @@
 #include "enemies/SimpleEnemy.h"
 
+#include <algorithm>
+
 #include "platform/anim/Animator.h"
 #include "platform/anim/Ragdoll.h"
 #include "platform/base/Log.h"
@@ -9,6 +11,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TextLabel.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/templates/ComponentRegistry.h"
@@ -176,6 +179,10 @@ void SimpleEnemy::FallAsRagdoll() {
 
 void SimpleEnemy::FadeOutAndDestroy(float seconds) {
     auto* tweens = GetWorld().TryGetSystem<Engine::TweenSystem>();
+    if (tweens == nullptr) {
+        Kill();
+        return;
+    }
     Engine::GameObject& self = gameObject();
     auto fade = [&self, tweens, seconds](const std::shared_ptr<Engine::Material>& m) {
         Player::StandardShaderUtils::ChangeRenderMode(*m, Player::BlendMode::Transparent);
@@ -188,23 +195,41 @@ void SimpleEnemy::FadeOutAndDestroy(float seconds) {
             },
             0.0F, seconds);
     };
-    if (tweens == nullptr) {
-        Kill();
-        return;
-    }
-    for (Engine::MeshRenderer* r : _body) {
-        for (const std::shared_ptr<Engine::Material>& m : r->Materials()) fade(m);
-    }
     const Engine::ObjectHandle me = self.Handle();
-    for (const std::shared_ptr<Engine::Material>& m : _transparentMat) {
-        fade(m).OnComplete([me] {
-            if (Engine::GameObject* o = me.Get()) o->GetWorld().Destroy(*o);
-        });
+    // The body, hat and moustache, and with them every other part the body still carries
+    // (a weapon in hand, the sign at its feet), so that no part outlasts the rest.
+    std::vector<Engine::MeshRenderer*> renderers;
+    self.GetComponentsInChildren(renderers, true);
+    for (Engine::MeshRenderer* r : renderers) {
+        for (const std::shared_ptr<Engine::Material>& m : r->Materials()) {
+            Engine::Tween t = fade(m);
+            if (std::find(_transparentMat.begin(), _transparentMat.end(), m) == _transparentMat.end()) continue;
+            t.OnComplete([me] {
+                if (Engine::GameObject* o = me.Get()) o->GetWorld().Destroy(*o);
+            });
+        }
     }
+    FadeLabels(seconds);
     // An outfit without hat or moustache materials would never end its fade-out.
     if (!_transparentMat.empty()) return;
     if (auto* timers = GetWorld().TryGetSystem<Engine::Timers>()) {
         BindToLifetime(timers->Timer(seconds).Subscribe([this](const std::int64_t&) { Kill(); }));
+    }
+}
+
+void SimpleEnemy::FadeLabels(float seconds) {
+    auto* tweens = GetWorld().TryGetSystem<Engine::TweenSystem>();
+    std::vector<Engine::TextLabel*> labels;
+    gameObject().GetComponentsInChildren(labels, true);
+    for (Engine::TextLabel* l : labels) {
+        tweens->Fade(
+            gameObject(), [l] { return l->GetColor().a; },
+            [l](float a) {
+                Engine::Color c = l->GetColor();
+                c.a = a;
+                l->SetColor(c);
+            },
+            0.0F, seconds);
     }
 }
 

@@ -87,11 +87,16 @@ protected:
     void InitOutfit();
     // The body falls as a ragdoll; the animator, agent and body capsule go off.
     void FallAsRagdoll();
-    // Every body material and every hat and moustache material fades out over `seconds`;
-    // the object goes when the first hat or moustache fade completes.
+    // Every body material and every hat and moustache material fades out over `seconds`,
+    // and with them every other part below the object (a weapon still in hand, a sign, its
+    // labels); the object goes when the first hat or moustache fade completes.
     void FadeOutAndDestroy(float seconds);
     [[nodiscard]] Engine::Ragdoll* RagdollBones() const { return _ragdoll; }
 
+private:
+    void FadeLabels(float seconds);
+
+protected:
     Engine::NavMeshAgent* _agent = nullptr;
     Engine::Animator* _animator = nullptr;
     std::vector<Engine::Vector3> _travelPositions;

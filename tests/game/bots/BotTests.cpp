@@ -7,6 +7,7 @@
 #include "platform/time/Time.h"
 #include "player/WeaponConfig.h"
 #include "player/WeaponTrigger.h"
+#include "support/DrawnParts.h"
 
 namespace {
 
@@ -157,6 +158,31 @@ TEST(PlayerEnemyTest, DeadBotDropsItsKnivesAndIsGoneAfterTheFade) {
     rig.Seconds(2.0);
     EXPECT_EQ(body.Get(), nullptr);
     EXPECT_NE(knife.Get(), nullptr);
+}
+
+TEST(PlayerEnemyTest, ADeadBotLiesDownAndFadesWholeNameAndMarkIncluded) {
+    BotRig rig;
+    PlayerEnemy& bot = rig.SpawnBot(1, {0, 0, 0});
+    rig.Frames(2);
+    LoseKnives(bot, 2);
+    const Engine::ObjectHandle body = bot.gameObject().Handle();
+    const Engine::Transform& head = *bot.transform().Find("Body/Hips/Spine/Chest/Neck/Head");
+    bot.DeathRagdoll(false);
+    rig.Frames(1);
+    // The ring's knives have fallen away; what is left is the body.
+    const TestSupport::DrawnParts alive = TestSupport::DrawnPartsOf(rig.World(), body);
+    rig.Seconds(2.0);
+    EXPECT_LT(head.Position().y, 0.4F) << "the body lies down, it does not sit up";
+    rig.Seconds(0.5);
+    const TestSupport::DrawnParts mid = TestSupport::DrawnPartsOf(rig.World(), body);
+    EXPECT_EQ(mid.Count(), alive.Count()) << "every part is still drawn";
+    const auto [low, high] = mid.ShareOf(alive);
+    EXPECT_GT(low, 0.1F) << "half way through, with the fade's easing";
+    EXPECT_LT(low, 0.9F);
+    EXPECT_LT(high - low, 0.02F) << "every part fades together";
+    rig.Seconds(0.6);
+    EXPECT_EQ(TestSupport::DrawnPartsOf(rig.World(), body).Count(), 0);
+    EXPECT_EQ(body.Get(), nullptr);
 }
 
 TEST(PlayerEnemyTest, PickingUpAKnifeAddsNoScore) {

@@ -4,6 +4,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "support/DrawnParts.h"
 
 namespace {
 
@@ -144,6 +145,34 @@ TEST(TravelerEnemy, RingKnifeKillsItAndItsWeaponJoinsTheRing) {
     EXPECT_NE(body.Get(), nullptr);
     rig.Frames(90);  // 3 s after the hit
     EXPECT_EQ(body.Get(), nullptr);
+}
+
+// Killed where it stands, with its weapon still in hand: the body lies down, and two
+// seconds later body, hat, moustache and weapon fade as one until nothing of it is drawn.
+TEST(TravelerEnemy, ADeadBodyFallsAndFadesWholeUntilNothingOfItIsDrawn) {
+    EnemyRig rig;
+    for (int kind = 0; kind < 5; ++kind) {
+        SCOPED_TRACE(kind);
+        auto& e = rig.MakeEnemy(kind, {static_cast<float>(kind) * 3.0F, 0, 5}, {});
+        rig.Frames(30);
+        const Engine::ObjectHandle body = e.gameObject().Handle();
+        ASSERT_NE(e.WeaponObject(), nullptr);
+        const Engine::Transform& head = *e.transform().Find("Body/Hips/Spine/Chest/Neck/Head");
+        const TestSupport::DrawnParts alive = TestSupport::DrawnPartsOf(rig.World(), body);
+        e.DeathRagdoll();
+        rig.Frames(120);
+        EXPECT_LT(head.Position().y, 0.4F) << "the body lies down, it does not sit up";
+        rig.Frames(30);  // half way through the fade
+        const TestSupport::DrawnParts mid = TestSupport::DrawnPartsOf(rig.World(), body);
+        EXPECT_EQ(mid.Count(), alive.Count()) << "every part is still drawn";
+        const auto [low, high] = mid.ShareOf(alive);
+        EXPECT_GT(low, 0.1F) << "half way through, with the fade's easing";
+        EXPECT_LT(low, 0.9F);
+        EXPECT_LT(high - low, 0.02F) << "every part fades together";
+        rig.Frames(35);
+        EXPECT_EQ(TestSupport::DrawnPartsOf(rig.World(), body).Count(), 0);
+        EXPECT_EQ(body.Get(), nullptr);
+    }
 }
 
 }  // namespace
