@@ -14,6 +14,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/FileWrite.h"
 #include "platform/base/Log.h"
+#include "platform/base/PlatformInfo.h"
 #include "platform/base/Random.h"
 #include "platform/bt/BehaviourTreeLibrary.h"
 #include "platform/input/ScriptedInput.h"
@@ -22,6 +23,8 @@
 #include "player/PlayerModule.h"
 #include "player/PlayerStartKnives.h"
 #include "profile/ProfilerManager.h"
+#include "services/AdsManager.h"
+#include "services/SoundManager.h"
 
 #ifndef TAMBERLOK_DEFAULT_ASSETS
 #define TAMBERLOK_DEFAULT_ASSETS "assets"
@@ -79,6 +82,7 @@ Engine::WebSettings Application::WebSettingsForRun() const {
 void Application::RegisterComponents() {
     Engine::ComponentRegistry& r = _runtime->Components();
     r.Register<AppController>("AppController");
+    r.Register<Services::SoundManager>("SoundManager");
     Arena::RegisterArenaComponents(r);
     Player::RegisterComponents(r);
     Opponents::RegisterComponents(r);
@@ -108,6 +112,7 @@ void Application::Boot() {
         throw UsageError{"--assets: no asset folder at '" + _launch.AssetsDir + "'"};
     }
     _launch.StartScene = _options.Scene;
+    Engine::PlatformInfo::SetDataFolder(_launch.AssetsDir);
 
     if (!_options.DumpStateFile.empty()) CheckWritable("--dump-state", _options.DumpStateFile);
     if (!_options.ScreenshotFile.empty()) CheckWritable("--screenshot", _options.ScreenshotFile);
@@ -162,6 +167,7 @@ void Application::Boot() {
 }
 
 void Application::AddStateSections() {
+    _dump.AddSection("ads", [this] { return _runtime->AppScope().Resolve<Services::AdsManager>().StateJson(); });
     _dump.AddSection("characters", [this] { return Player::DumpCharacters(_runtime->GetWorld()); });
     _dump.AddSection("enemies", [this] { return Opponents::DumpEnemies(_runtime->GetWorld()); });
     _dump.AddSection("lyingKnives", [this] { return Opponents::DumpLyingKnives(_runtime->GetWorld()); });

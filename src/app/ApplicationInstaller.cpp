@@ -13,6 +13,7 @@
 #include "player/CameraFollowController.h"
 #include "player/PlayerCharacterController.h"
 #include "player/PlayerModule.h"
+#include "services/SoundManager.h"
 
 namespace App {
 
@@ -52,6 +53,8 @@ void ApplicationInstaller::InstallGameObjectFactories(Engine::Container& c) cons
     Engine::BindTemplateFactory<Opponents::TravelerEnemy>(c, library, _settings.GameTemplates_.TravelEnemy,
                                                           "GameTemplates", "TravelEnemy");
     Opponents::BindBotFactory(c, library, _settings.GameTemplates_.PlayerEnemy);
+    Engine::BindTemplateFactory<Services::SoundManager>(c, library, _settings.GameTemplates_.SoundManager,
+                                                        "GameTemplates", "SoundManager");
 }
 
 void ApplicationInstaller::InstallSignals(Engine::Container& c) {

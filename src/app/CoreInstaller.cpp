@@ -13,6 +13,9 @@
 #include "platform/store/StoreSetup.h"
 #include "platform/templates/TemplateLibrary.h"
 #include "profile/ProfilerManager.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsAttributionManager.h"
+#include "utils/SourceManager.h"
 
 namespace App {
 
@@ -32,9 +35,11 @@ void CoreInstaller::InstallBaseApplication(Engine::Container& c) const {
 
 void CoreInstaller::InstallModules(Engine::Container& c) const {
     c.Bind<Core::DelayService>().As<Core::IDelayService>();
-    // profile: the profile manager goes here, between the resource loader and analytics
+    c.Bind<Utils::SourceManager>().As<Utils::ISourceManager>();
     Engine::InstallStore(c, c.Resolve<Engine::Runtime>().Options());
     c.Bind<Profile::ProfilerManager>();
+    c.Bind<Services::AnalyticsAttributionManager>();
+    c.Bind<Services::AdsManager>();
 }
 
 void CoreInstaller::InstallModels(Engine::Container& c) const {
@@ -67,6 +72,9 @@ void CoreInstaller::InstallSignals(Engine::Container& c) {
     bus.DeclareSignal<OnRewardedVideoContinuePlayRequestSignal>();
     bus.DeclareSignal<OnRewardedVideoAddBattareyPlayRequestSignal>();
     bus.DeclareSignal<OnAdsDiscardSignal>();
+    // Fired by the advertising service's continue and interstitial paths, so declared too.
+    bus.DeclareSignal<OnRewardedVideoContinueFinishSignal>();
+    bus.DeclareSignal<OnNonRewardVideoFinishSignal>();
 }
 
 void SceneLoaderInstaller::InstallBindings(Engine::Container& c) {

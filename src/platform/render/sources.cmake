@@ -3,6 +3,7 @@ target_sources(tamberlok_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Font.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Graphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImageDecode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InstallRendering.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Light.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Material.cpp
