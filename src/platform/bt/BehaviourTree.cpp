@@ -24,6 +24,7 @@ void ReadMap(const FieldReader& r, std::string_view field, std::vector<std::pair
 void CarryOver(const Blackboard& from, Blackboard& to) {
     for (std::int32_t slot = 0; static_cast<std::size_t>(slot) < from.Size(); ++slot) {
         const BlackboardKey key = to.Declare(from.NameAt(slot), from.TypeAt(slot));
+        if (!from.IsSetAt(slot)) continue;
         switch (key.Type) {
             case VariableType::Float:
                 to.Set(key, from.FloatAt(slot));
@@ -33,6 +34,9 @@ void CarryOver(const Blackboard& from, Blackboard& to) {
                 break;
             case VariableType::Vector3:
                 to.Set(key, from.Vector3At(slot));
+                break;
+            case VariableType::String:
+                to.Set(key, std::string_view(from.StringAt(slot)));
                 break;
         }
     }
@@ -45,6 +49,7 @@ void BehaviourTree::Def::Read(const FieldReader& r) {
     ReadMap(r, "floats", Floats);
     ReadMap(r, "bools", Bools);
     ReadMap(r, "vectors", Vectors);
+    ReadMap(r, "strings", Strings);
     File = r.File();
     Path = r.ObjectPath();
 }
@@ -72,6 +77,7 @@ void BehaviourTree::ApplyOverrides(const Def& def) {
     for (const auto& [name, v] : def.Floats) vars.Set(key("floats", name, VariableType::Float), v);
     for (const auto& [name, v] : def.Bools) vars.Set(key("bools", name, VariableType::Bool), v);
     for (const auto& [name, v] : def.Vectors) vars.Set(key("vectors", name, VariableType::Vector3), v);
+    for (const auto& [name, v] : def.Strings) vars.Set(key("strings", name, VariableType::String), std::string_view(v));
 }
 
 void BehaviourTree::Awake() { _time = &GetWorld().GetSystem<Time>(); }
@@ -119,6 +125,10 @@ void BehaviourTree::SetVariable(std::string_view name, Vector3 value) {
     Variables().Set(Key(name, VariableType::Vector3), value);
 }
 
+void BehaviourTree::SetVariable(std::string_view name, std::string_view value) {
+    Variables().Set(Key(name, VariableType::String), value);
+}
+
 BlackboardKey BehaviourTree::Key(std::string_view name, VariableType type) { return Variables().Declare(name, type); }
 
 BlackboardKey BehaviourTree::Existing(std::string_view name, VariableType type) const {
@@ -142,6 +152,10 @@ bool BehaviourTree::GetBool(std::string_view name) const {
 
 Vector3 BehaviourTree::GetVector3(std::string_view name) const {
     return Variables().GetVector3(Existing(name, VariableType::Vector3));
+}
+
+std::string BehaviourTree::GetString(std::string_view name) const {
+    return Variables().GetString(Existing(name, VariableType::String));
 }
 
 }  // namespace Engine

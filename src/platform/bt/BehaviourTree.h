@@ -5,9 +5,11 @@
 //
 // Template fields:
 //   "tree": file in the bots folder (required)
-//   "floats": {"Name": 0.5, ...}, "bools": {"Name": true, ...}, "vectors": {"Name": [x, y, z]}
-//             starting values for this object, over the tree's own; each must be a variable
-//             of that type in the tree (so that bots sharing one file can differ in temperament)
+//   "floats": {"Name": 0.5, ...}, "bools": {"Name": true, ...}, "vectors": {"Name": [x, y, z]},
+//   "strings": {"Name": "text"}
+//             starting values for this object; each must be a variable of that type in the
+//             tree (so that bots sharing one file can differ in temperament). Variables
+//             given no starting value hold none until the game or the tree writes them.
 
 #include <memory>
 #include <string>
@@ -30,6 +32,7 @@ public:
         std::vector<std::pair<std::string, float>> Floats;
         std::vector<std::pair<std::string, bool>> Bools;
         std::vector<std::pair<std::string, Vector3>> Vectors;
+        std::vector<std::pair<std::string, std::string>> Strings;
         std::string File;  // where the fields were read, for messages
         std::string Path;
         void Read(const FieldReader& r);
@@ -53,10 +56,14 @@ public:
     void SetVariable(std::string_view name, double value) { SetVariable(name, static_cast<float>(value)); }
     void SetVariable(std::string_view name, bool value);
     void SetVariable(std::string_view name, Vector3 value);
-    // Reading a variable that does not exist throws ArgumentError.
+    void SetVariable(std::string_view name, std::string_view value);
+    void SetVariable(std::string_view name, const char* value) { SetVariable(name, std::string_view(value)); }
+    // Reading a variable that does not exist throws ArgumentError; one without a value
+    // reads as zero, false or empty.
     [[nodiscard]] float GetFloat(std::string_view name) const;
     [[nodiscard]] bool GetBool(std::string_view name) const;
     [[nodiscard]] Vector3 GetVector3(std::string_view name) const;
+    [[nodiscard]] std::string GetString(std::string_view name) const;
 
     // Resolves a name once for the setters below (declaring it as for SetVariable).
     [[nodiscard]] BlackboardKey Key(std::string_view name, VariableType type);

@@ -14,6 +14,8 @@ const char* ToString(VariableType type) {
             return "bool";
         case VariableType::Vector3:
             return "Vector3";
+        case VariableType::String:
+            return "string";
     }
     return "?";
 }
@@ -38,6 +40,7 @@ BlackboardKey Blackboard::Declare(std::string_view name, VariableType type) {
     _types.push_back(type);
     _values.emplace_back();
     _slots.emplace(std::string(name), slot);
+    ++_unset;
     return {slot, type};
 }
 
@@ -66,6 +69,29 @@ void Blackboard::Set(BlackboardKey key, Vector3 value) {
     SetVector3At(key.Slot, value);
 }
 
+void Blackboard::Set(BlackboardKey key, std::string_view value) {
+    Check(key, VariableType::String);
+    SetStringAt(key.Slot, value);
+}
+
+void Blackboard::UnsetAt(std::int32_t slot) {
+    Value& v = _values[static_cast<std::size_t>(slot)];
+    if (!v.Set) return;
+    v.Set = false;
+    ++v.Updates;
+    ++_unset;
+}
+
+bool Blackboard::IsSet(BlackboardKey key) const {
+    Check(key, key.Type);
+    return IsSetAt(key.Slot);
+}
+
+const std::string& Blackboard::GetString(BlackboardKey key) const {
+    Check(key, VariableType::String);
+    return StringAt(key.Slot);
+}
+
 float Blackboard::GetFloat(BlackboardKey key) const {
     Check(key, VariableType::Float);
     return FloatAt(key.Slot);
@@ -83,7 +109,10 @@ Vector3 Blackboard::GetVector3(BlackboardKey key) const {
 
 std::string Blackboard::ValueText(std::int32_t slot) const {
     char buf[96];
+    if (!IsSetAt(slot)) return "(unset)";
     switch (TypeAt(slot)) {
+        case VariableType::String:
+            return StringAt(slot);
         case VariableType::Float:
             std::snprintf(buf, sizeof buf, "%g", static_cast<double>(FloatAt(slot)));
             break;

@@ -1,7 +1,9 @@
 #pragma once
 // The named variables of one running behaviour tree. Each variable has one type, fixed when
 // it is first declared, and lives in a numbered slot: names are resolved to keys once, and
-// the per-frame paths read and write slots by key.
+// the per-frame paths read and write slots by key. A declared variable holds no value until
+// it is first written; tree nodes that read it fail until then. Every write counts up the
+// variable's update number, which the entry-updated nodes watch.
 
 #include <cstdint>
 #include <string>
@@ -13,7 +15,7 @@
 
 namespace Engine {
 
-enum class VariableType : std::uint8_t { Float, Bool, Vector3 };
+enum class VariableType : std::uint8_t { Float, Bool, Vector3, String };
 
 const char* ToString(VariableType type);
 
@@ -36,17 +38,32 @@ public:
     void Set(BlackboardKey key, float value);
     void Set(BlackboardKey key, bool value);
     void Set(BlackboardKey key, Vector3 value);
+    void Set(BlackboardKey key, std::string_view value);
     [[nodiscard]] float GetFloat(BlackboardKey key) const;
     [[nodiscard]] bool GetBool(BlackboardKey key) const;
     [[nodiscard]] Vector3 GetVector3(BlackboardKey key) const;
+    [[nodiscard]] const std::string& GetString(BlackboardKey key) const;
+    // Whether the variable was written since it was declared or last unset.
+    [[nodiscard]] bool IsSet(BlackboardKey key) const;
 
     // Unchecked slot access for nodes whose slots were checked when the tree was built.
-    [[nodiscard]] float FloatAt(std::int32_t slot) const { return _values[static_cast<std::size_t>(slot)].F; }
-    [[nodiscard]] bool BoolAt(std::int32_t slot) const { return _values[static_cast<std::size_t>(slot)].B; }
-    [[nodiscard]] Vector3 Vector3At(std::int32_t slot) const { return _values[static_cast<std::size_t>(slot)].V; }
-    void SetFloatAt(std::int32_t slot, float v) { _values[static_cast<std::size_t>(slot)].F = v; }
-    void SetBoolAt(std::int32_t slot, bool v) { _values[static_cast<std::size_t>(slot)].B = v; }
-    void SetVector3At(std::int32_t slot, Vector3 v) { _values[static_cast<std::size_t>(slot)].V = v; }
+    [[nodiscard]] float FloatAt(std::int32_t slot) const { return At(slot).F; }
+    [[nodiscard]] bool BoolAt(std::int32_t slot) const { return At(slot).B; }
+    [[nodiscard]] Vector3 Vector3At(std::int32_t slot) const { return At(slot).V; }
+    [[nodiscard]] const std::string& StringAt(std::int32_t slot) const { return At(slot).S; }
+    void SetFloatAt(std::int32_t slot, float v) { Written(slot).F = v; }
+    void SetBoolAt(std::int32_t slot, bool v) { Written(slot).B = v; }
+    void SetVector3At(std::int32_t slot, Vector3 v) { Written(slot).V = v; }
+    void SetStringAt(std::int32_t slot, std::string_view v) { Written(slot).S.assign(v); }
+    [[nodiscard]] bool IsSetAt(std::int32_t slot) const { return At(slot).Set; }
+    // Drops the first `count` characters of a string variable (a queue handing out its front).
+    void EraseStringFrontAt(std::int32_t slot, std::size_t count) { Written(slot).S.erase(0, count); }
+    // Forgets the value: nodes reading the variable fail until it is written again.
+    void UnsetAt(std::int32_t slot);
+    // How many times the variable was written (a tree's starting values count once).
+    [[nodiscard]] std::uint32_t UpdatesAt(std::int32_t slot) const { return At(slot).Updates; }
+    // How many declared variables hold no value; 0 lets nodes skip their checks.
+    [[nodiscard]] std::size_t UnsetCount() const { return _unset; }
 
     [[nodiscard]] std::size_t Size() const { return _names.size(); }
     [[nodiscard]] const std::string& NameAt(std::int32_t slot) const { return _names[static_cast<std::size_t>(slot)]; }
@@ -58,8 +75,21 @@ private:
     struct Value {
         float F = 0.0F;
         bool B = false;
+        bool Set = false;
+        std::uint32_t Updates = 0;
         Vector3 V;
+        std::string S;
     };
+    [[nodiscard]] const Value& At(std::int32_t slot) const { return _values[static_cast<std::size_t>(slot)]; }
+    Value& Written(std::int32_t slot) {
+        Value& v = _values[static_cast<std::size_t>(slot)];
+        if (!v.Set) {
+            v.Set = true;
+            --_unset;
+        }
+        ++v.Updates;
+        return v;
+    }
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -70,6 +100,7 @@ private:
     std::vector<VariableType> _types;
     std::vector<Value> _values;
     std::unordered_map<std::string, std::int32_t, NameHash, std::equal_to<>> _slots;
+    std::size_t _unset = 0;
 };
 
 }  // namespace Engine

@@ -43,7 +43,21 @@ InputPort<Engine::Vector3> BtPortReader::Vector3(std::string_view name) const {
 }
 
 const std::string& BtPortReader::String(std::string_view name) const {
-    return Find(name, PortType::String, PortKind::Input).S;
+    const PortValue& v = Find(name, PortType::String, PortKind::Input);
+    if (v.Slot >= 0) {
+        throw AssetError(_where + ": port '" + std::string(name) + "' of " + std::string(_nodeName) +
+                         " takes literal text, not a variable");
+    }
+    return v.S;
+}
+
+InputPort<std::string> BtPortReader::Text(std::string_view name) const {
+    const PortValue& v = Find(name, PortType::String, PortKind::Input);
+    return v.Slot >= 0 ? InputPort<std::string>::Variable(v.Slot) : InputPort<std::string>(v.S);
+}
+
+VariablePort<std::string> BtPortReader::StringVariable(std::string_view name) const {
+    return VariablePort<std::string>(Find(name, PortType::String, PortKind::Variable).Slot);
 }
 
 VariablePort<float> BtPortReader::FloatVariable(std::string_view name) const {

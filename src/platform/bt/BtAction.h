@@ -66,10 +66,14 @@ public:
     [[nodiscard]] InputPort<int> Int(std::string_view name) const;
     [[nodiscard]] InputPort<bool> Bool(std::string_view name) const;
     [[nodiscard]] InputPort<Engine::Vector3> Vector3(std::string_view name) const;
+    // A string port written as literal text; a variable there is an AssetError naming the node.
     [[nodiscard]] const std::string& String(std::string_view name) const;
+    // A string port that may also name a string variable.
+    [[nodiscard]] InputPort<std::string> Text(std::string_view name) const;
     [[nodiscard]] VariablePort<float> FloatVariable(std::string_view name) const;
     [[nodiscard]] VariablePort<bool> BoolVariable(std::string_view name) const;
     [[nodiscard]] VariablePort<Engine::Vector3> Vector3Variable(std::string_view name) const;
+    [[nodiscard]] VariablePort<std::string> StringVariable(std::string_view name) const;
 
     // "file:line" of the node, for the action's own messages.
     [[nodiscard]] const std::string& Where() const { return _where; }

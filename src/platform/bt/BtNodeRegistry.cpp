@@ -1,5 +1,8 @@
 #include "platform/bt/BtNodeRegistry.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/base/Errors.h"
 #include "platform/bt/BtBuiltins.h"
 
@@ -40,8 +43,8 @@ void CheckPorts(const std::string& action, const std::vector<PortDecl>& ports) {
         for (std::size_t j = 0; j < i; ++j) {
             if (ports[j].Name == p.Name) throw ArgumentError(where + "declared twice");
         }
-        if (p.Kind == PortKind::Variable && (p.Type == PortType::Int || p.Type == PortType::String)) {
-            throw ArgumentError(where + "a variable port must be float, bool or Vector3");
+        if (p.Kind == PortKind::Variable && p.Type == PortType::Int) {
+            throw ArgumentError(where + "a variable port must be float, bool, Vector3 or string");
         }
         if (p.Kind == PortKind::Input && !p.Required && !DefaultParses(p)) {
             throw ArgumentError(where + "default '" + p.Default + "' is not a " + ToString(p.Type));
@@ -85,6 +88,24 @@ void BtNodeRegistry::RegisterSimple(std::string name, SimpleTick tick) {
 const BtActionType* BtNodeRegistry::Find(std::string_view name) const {
     auto it = _types.find(name);
     return it == _types.end() ? nullptr : it->second.get();
+}
+
+void BtNodeRegistry::RegisterEnum(std::string name, int value) {
+    const bool word = !name.empty() && (std::isalpha(static_cast<unsigned char>(name.front())) != 0 || name.front() == '_') &&
+                      std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; });
+    if (!word || name == "true" || name == "false") throw ArgumentError("enum '" + name + "': not a name scripts can use");
+    auto [it, added] = _enums.emplace(name, value);
+    if (!added && it->second != value) {
+        throw ArgumentError("enum '" + name + "' is " + std::to_string(it->second) + " already, not " +
+                            std::to_string(value));
+    }
+}
+
+bool BtNodeRegistry::FindEnum(std::string_view name, int& value) const {
+    auto it = _enums.find(name);
+    if (it == _enums.end()) return false;
+    value = it->second;
+    return true;
 }
 
 }  // namespace Engine

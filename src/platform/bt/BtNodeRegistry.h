@@ -48,12 +48,18 @@ public:
 
     [[nodiscard]] const BtActionType* Find(std::string_view name) const;
 
+    // A name that scripts read as the whole number `value` (result := ERROR). Throws
+    // ArgumentError for a name given another value before, or one that is not a name.
+    void RegisterEnum(std::string name, int value);
+    [[nodiscard]] bool FindEnum(std::string_view name, int& value) const;
+
 private:
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, std::unique_ptr<BtActionType>, NameHash, std::equal_to<>> _types;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> _enums;
 };
 
 template <class T>

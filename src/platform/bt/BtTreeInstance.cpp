@@ -31,6 +31,29 @@ std::int32_t ResolveCount(std::int32_t n, std::uint32_t children) {
     return resolved < 1 ? 1 : (resolved > total ? total : resolved);
 }
 
+// SetBlackboard: the source variable's value, or the literal, into the output variable.
+void CopyInto(Blackboard& vars, const BtNode& n) {
+    const bool fromVariable = n.Key2 >= 0;
+    switch (n.KeyType) {
+        case VariableType::Float:
+            vars.SetFloatAt(n.Key, fromVariable ? vars.FloatAt(n.Key2) : n.Value.F);
+            break;
+        case VariableType::Bool:
+            vars.SetBoolAt(n.Key, fromVariable ? vars.BoolAt(n.Key2) : n.Value.B);
+            break;
+        case VariableType::Vector3:
+            vars.SetVector3At(n.Key, fromVariable ? vars.Vector3At(n.Key2) : n.Value.V);
+            break;
+        case VariableType::String:
+            if (fromVariable && n.Key2 == n.Key) {
+                vars.SetStringAt(n.Key, std::string(vars.StringAt(n.Key2)));
+            } else {
+                vars.SetStringAt(n.Key, fromVariable ? vars.StringAt(n.Key2) : n.Value.S);
+            }
+            break;
+    }
+}
+
 }  // namespace
 
 BtTreeInstance::BtTreeInstance(std::shared_ptr<const BtTree> tree, GameObject* owner)
@@ -81,134 +104,261 @@ void BtTreeInstance::Halt() {
 NodeStatus BtTreeInstance::TickNode(std::uint32_t i) {
     const BtNode& n = _tree->Node(i);
     NodeStatus r = NodeStatus::Failure;
-    switch (n.Kind) {
-        case BtNodeKind::Sequence:
-            r = TickSequence(i, false);
-            break;
-        case BtNodeKind::SequenceWithMemory:
-            r = TickSequence(i, true);
-            break;
-        case BtNodeKind::Fallback:
-            r = TickFallback(i);
-            break;
-        case BtNodeKind::ReactiveSequence:
-            r = TickReactive(i, NodeStatus::Failure);
-            break;
-        case BtNodeKind::ReactiveFallback:
-            r = TickReactive(i, NodeStatus::Success);
-            break;
-        case BtNodeKind::Parallel:
-            r = TickParallel(i);
-            break;
-        case BtNodeKind::IfThenElse:
-            r = TickIfThenElse(i);
-            break;
-        case BtNodeKind::WhileDoElse:
-            r = TickWhileDoElse(i);
-            break;
-        case BtNodeKind::Inverter:
-            r = TickNode(_tree->Child(n, 0));
-            if (r != NodeStatus::Running) r = r == NodeStatus::Success ? NodeStatus::Failure : NodeStatus::Success;
-            break;
-        case BtNodeKind::ForceSuccess:
-        case BtNodeKind::ForceFailure:
-            r = TickNode(_tree->Child(n, 0));
-            if (r != NodeStatus::Running) {
-                r = n.Kind == BtNodeKind::ForceSuccess ? NodeStatus::Success : NodeStatus::Failure;
-            }
-            break;
-        case BtNodeKind::KeepRunningUntilFailure:
-            r = TickNode(_tree->Child(n, 0));
-            if (r == NodeStatus::Success) r = NodeStatus::Running;
-            break;
-        case BtNodeKind::Repeat:
-            r = TickLoop(i, NodeStatus::Success);
-            break;
-        case BtNodeKind::RetryUntilSuccessful:
-            r = TickLoop(i, NodeStatus::Failure);
-            break;
-        case BtNodeKind::Timeout:
-        case BtNodeKind::Delay:
-        case BtNodeKind::Sleep:
-            r = TickTimed(i);
-            break;
-        case BtNodeKind::Action:
-            r = TickAction(i);
-            break;
-        default:
-            r = TickLeaf(n);
-            break;
+    if (n.HasConditions && PreConditions(i, n, r)) {
+        _states[i].Status = r;
+        PostConditions(n, r);
+        return r;
+    }
+    if (_variables.UnsetCount() != 0 && n.ReadCount != 0 && ReadsUnset(n)) {
+        // An input holds no value: the node cannot do its work.
+        HaltNode(i);
+        r = NodeStatus::Failure;
+    } else {
+        r = Run(i, n);
     }
     _states[i].Status = r;
+    if (n.HasConditions) PostConditions(n, r);
     return r;
 }
 
-NodeStatus BtTreeInstance::TickSequence(std::uint32_t i, bool memory) {
+bool BtTreeInstance::ReadsUnset(const BtNode& n) const {
+    for (std::int32_t slot : _tree->Reads(n)) {
+        if (!_variables.IsSetAt(slot)) return true;
+    }
+    return false;
+}
+
+bool BtTreeInstance::Holds(const BtNode& n, BtCondition c, bool& truth) {
+    const std::int32_t script = n.Conditions[static_cast<std::size_t>(c)];
+    if (script < 0) return false;
+    if (!_tree->Script(script).Check(_variables, truth)) truth = false;
+    return true;
+}
+
+bool BtTreeInstance::PreConditions(std::uint32_t i, const BtNode& n, NodeStatus& result) {
+    bool truth = false;
+    const auto failed = [&](BtCondition c) {
+        const std::int32_t script = n.Conditions[static_cast<std::size_t>(c)];
+        return script >= 0 && !_tree->Script(script).Check(_variables, truth);
+    };
+    if (_states[i].Status == NodeStatus::Running) {
+        if (!Holds(n, BtCondition::While, truth) || truth) return false;
+        HaltNode(i);
+        result = failed(BtCondition::While) ? NodeStatus::Failure : NodeStatus::Skipped;
+        return true;
+    }
+    static constexpr std::pair<BtCondition, NodeStatus> kChecks[] = {{BtCondition::FailureIf, NodeStatus::Failure},
+                                                                     {BtCondition::SuccessIf, NodeStatus::Success},
+                                                                     {BtCondition::SkipIf, NodeStatus::Skipped}};
+    for (const auto& [c, answer] : kChecks) {
+        if (!Holds(n, c, truth)) continue;
+        if (failed(c)) {
+            result = NodeStatus::Failure;  // the script itself failed (a variable without a value)
+            return true;
+        }
+        if (truth) {
+            result = answer;
+            return true;
+        }
+    }
+    if (Holds(n, BtCondition::While, truth) && !truth) {
+        result = failed(BtCondition::While) ? NodeStatus::Failure : NodeStatus::Skipped;
+        return true;
+    }
+    return false;
+}
+
+void BtTreeInstance::PostConditions(const BtNode& n, NodeStatus result) {
+    if (!IsFinished(result)) return;
+    const auto run = [&](BtCondition c) {
+        const std::int32_t script = n.Conditions[static_cast<std::size_t>(c)];
+        if (script < 0) return;
+        ScriptValue ignored;
+        (void)_tree->Script(script).Run(_variables, ignored);
+    };
+    run(result == NodeStatus::Success ? BtCondition::OnSuccess : BtCondition::OnFailure);
+    run(BtCondition::Post);
+}
+
+NodeStatus BtTreeInstance::Run(std::uint32_t i, const BtNode& n) {
+    NodeStatus r = NodeStatus::Failure;
+    switch (n.Kind) {
+        case BtNodeKind::Sequence:
+            return TickSequence(i, false, false);
+        case BtNodeKind::SequenceWithMemory:
+            return TickSequence(i, true, false);
+        case BtNodeKind::AsyncSequence:
+            return TickSequence(i, false, true);
+        case BtNodeKind::Fallback:
+            return TickFallback(i, false);
+        case BtNodeKind::AsyncFallback:
+            return TickFallback(i, true);
+        case BtNodeKind::ReactiveSequence:
+            return TickReactive(i, NodeStatus::Failure);
+        case BtNodeKind::ReactiveFallback:
+            return TickReactive(i, NodeStatus::Success);
+        case BtNodeKind::Parallel:
+            return TickParallel(i);
+        case BtNodeKind::ParallelAll:
+            return TickParallelAll(i);
+        case BtNodeKind::IfThenElse:
+            return TickIfThenElse(i);
+        case BtNodeKind::WhileDoElse:
+            return TickWhileDoElse(i);
+        case BtNodeKind::Switch:
+            return TickSwitch(i);
+        case BtNodeKind::TryCatch:
+            return TickTryCatch(i);
+        case BtNodeKind::Inverter:
+            r = TickNode(_tree->Child(n, 0));
+            if (IsFinished(r)) r = r == NodeStatus::Success ? NodeStatus::Failure : NodeStatus::Success;
+            return r;
+        case BtNodeKind::ForceSuccess:
+        case BtNodeKind::ForceFailure:
+            r = TickNode(_tree->Child(n, 0));
+            if (IsFinished(r)) r = n.Kind == BtNodeKind::ForceSuccess ? NodeStatus::Success : NodeStatus::Failure;
+            return r;
+        case BtNodeKind::KeepRunningUntilFailure:
+            r = TickNode(_tree->Child(n, 0));
+            return r == NodeStatus::Success ? NodeStatus::Running : r;
+        case BtNodeKind::PassThrough:
+            return TickNode(_tree->Child(n, 0));
+        case BtNodeKind::Repeat:
+            return TickLoop(i, NodeStatus::Success);
+        case BtNodeKind::RetryUntilSuccessful:
+            return TickLoop(i, NodeStatus::Failure);
+        case BtNodeKind::RunOnce:
+            return TickRunOnce(i);
+        case BtNodeKind::Precondition:
+            return TickPrecondition(i);
+        case BtNodeKind::SkipUnlessUpdated:
+        case BtNodeKind::WaitValueUpdate:
+            return TickUpdated(i);
+        case BtNodeKind::Loop:
+            return TickQueue(i);
+        case BtNodeKind::Timeout:
+        case BtNodeKind::Delay:
+        case BtNodeKind::Sleep:
+            return TickTimed(i);
+        case BtNodeKind::Action:
+            return TickAction(i);
+        default:
+            return TickLeaf(i, n);
+    }
+}
+
+NodeStatus BtTreeInstance::TickSequence(std::uint32_t i, bool memory, bool async) {
     const BtNode& n = _tree->Node(i);
     NodeState& s = _states[i];
     while (s.Cursor < n.ChildCount) {
-        const NodeStatus r = TickNode(_tree->Child(n, s.Cursor));
+        const std::uint32_t child = _tree->Child(n, s.Cursor);
+        const bool resumed = _states[child].Status == NodeStatus::Running;
+        const NodeStatus r = TickNode(child);
         if (r == NodeStatus::Running) return r;
         if (r == NodeStatus::Failure) {
             if (!memory) s.Cursor = 0;
+            s.Count = 0;
             return r;
         }
+        if (r == NodeStatus::Skipped) ++s.Count;
         ++s.Cursor;
+        if (async && r == NodeStatus::Success && !resumed && s.Cursor < n.ChildCount) return NodeStatus::Running;
     }
+    const bool allSkipped = s.Count == static_cast<std::int32_t>(n.ChildCount);
     s.Cursor = 0;
-    return NodeStatus::Success;
+    s.Count = 0;
+    return allSkipped ? NodeStatus::Skipped : NodeStatus::Success;
 }
 
-NodeStatus BtTreeInstance::TickFallback(std::uint32_t i) {
+NodeStatus BtTreeInstance::TickFallback(std::uint32_t i, bool async) {
     const BtNode& n = _tree->Node(i);
     NodeState& s = _states[i];
     while (s.Cursor < n.ChildCount) {
-        const NodeStatus r = TickNode(_tree->Child(n, s.Cursor));
+        const std::uint32_t child = _tree->Child(n, s.Cursor);
+        const bool resumed = _states[child].Status == NodeStatus::Running;
+        const NodeStatus r = TickNode(child);
         if (r == NodeStatus::Running) return r;
         if (r == NodeStatus::Success) {
             s.Cursor = 0;
+            s.Count = 0;
             return r;
         }
+        if (r == NodeStatus::Skipped) ++s.Count;
         ++s.Cursor;
+        if (async && r == NodeStatus::Failure && !resumed && s.Cursor < n.ChildCount) return NodeStatus::Running;
     }
+    const bool allSkipped = s.Count == static_cast<std::int32_t>(n.ChildCount);
     s.Cursor = 0;
-    return NodeStatus::Failure;
+    s.Count = 0;
+    return allSkipped ? NodeStatus::Skipped : NodeStatus::Failure;
 }
 
 NodeStatus BtTreeInstance::TickReactive(std::uint32_t i, NodeStatus stopOn) {
     const BtNode& n = _tree->Node(i);
+    std::uint32_t skipped = 0;
     for (std::uint32_t k = 0; k < n.ChildCount; ++k) {
         const NodeStatus r = TickNode(_tree->Child(n, k));
         if (r == NodeStatus::Running || r == stopOn) {
             HaltChildren(i, k + 1);
             return r;
         }
+        skipped += r == NodeStatus::Skipped ? 1 : 0;
     }
+    if (skipped == n.ChildCount) return NodeStatus::Skipped;
     return stopOn == NodeStatus::Success ? NodeStatus::Failure : NodeStatus::Success;
 }
 
 NodeStatus BtTreeInstance::TickParallel(std::uint32_t i) {
     const BtNode& n = _tree->Node(i);
-    const std::int32_t needSuccess = ResolveCount(n.Count.Get(_variables), n.ChildCount);
+    NodeState& s = _states[i];
+    const std::int32_t written = n.Count.Get(_variables);
+    const std::int32_t needSuccess = ResolveCount(written, n.ChildCount);
     const std::int32_t needFailure = ResolveCount(n.Count2.Get(_variables), n.ChildCount);
-    std::int32_t successes = 0;
+    const auto children = static_cast<std::int32_t>(n.ChildCount);
+    std::int32_t skipped = 0;
+    // s.Count: children that succeeded this round; s.Target: children that failed.
+    for (std::uint32_t k = 0; k < n.ChildCount; ++k) {
+        const std::uint32_t c = _tree->Child(n, k);
+        if (!IsFinished(_states[c].Status)) {
+            const NodeStatus r = TickNode(c);
+            s.Count += r == NodeStatus::Success ? 1 : 0;
+            s.Target += r == NodeStatus::Failure ? 1 : 0;
+            skipped += r == NodeStatus::Skipped ? 1 : 0;
+        }
+        NodeStatus result = NodeStatus::Running;
+        if (s.Count >= needSuccess || (written < 0 && s.Count + skipped >= needSuccess)) {
+            result = NodeStatus::Success;
+        } else if (children - s.Target < needSuccess || s.Target >= needFailure) {
+            result = NodeStatus::Failure;
+        }
+        if (result != NodeStatus::Running) {
+            HaltChildren(i, 0);
+            s.Count = 0;
+            s.Target = 0;
+            return result;
+        }
+    }
+    return skipped == children ? NodeStatus::Skipped : NodeStatus::Running;
+}
+
+NodeStatus BtTreeInstance::TickParallelAll(std::uint32_t i) {
+    const BtNode& n = _tree->Node(i);
+    const std::int32_t maxFailures = ResolveCount(n.Count.Get(_variables), n.ChildCount);
     std::int32_t failures = 0;
+    std::uint32_t finished = 0;
+    std::uint32_t skipped = 0;
     for (std::uint32_t k = 0; k < n.ChildCount; ++k) {
         const std::uint32_t c = _tree->Child(n, k);
         NodeStatus r = _states[c].Status;
-        // A child that finished earlier in this round keeps its answer until the round ends.
-        if (r == NodeStatus::Idle || r == NodeStatus::Running) r = TickNode(c);
-        successes += r == NodeStatus::Success ? 1 : 0;
+        if (!IsFinished(r)) r = TickNode(c);
         failures += r == NodeStatus::Failure ? 1 : 0;
+        finished += r != NodeStatus::Running ? 1 : 0;
+        skipped += r == NodeStatus::Skipped ? 1 : 0;
     }
-    NodeStatus result = NodeStatus::Running;
-    if (successes >= needSuccess) {
-        result = NodeStatus::Success;
-    } else if (failures >= needFailure || static_cast<std::int32_t>(n.ChildCount) - failures < needSuccess) {
-        result = NodeStatus::Failure;
-    }
-    if (result != NodeStatus::Running) HaltChildren(i, 0);
-    return result;
+    if (finished < n.ChildCount) return NodeStatus::Running;
+    HaltChildren(i, 0);
+    if (skipped == n.ChildCount) return NodeStatus::Skipped;
+    return failures >= maxFailures ? NodeStatus::Failure : NodeStatus::Success;
 }
 
 NodeStatus BtTreeInstance::TickIfThenElse(std::uint32_t i) {
@@ -216,7 +366,7 @@ NodeStatus BtTreeInstance::TickIfThenElse(std::uint32_t i) {
     NodeState& s = _states[i];
     if (s.Cursor == 0) {
         const NodeStatus c = TickNode(_tree->Child(n, 0));
-        if (c == NodeStatus::Running) return c;
+        if (c == NodeStatus::Running || c == NodeStatus::Skipped) return c;
         if (c == NodeStatus::Failure && n.ChildCount < 3) return c;
         s.Cursor = c == NodeStatus::Success ? 1 : 2;
     }
@@ -228,12 +378,73 @@ NodeStatus BtTreeInstance::TickIfThenElse(std::uint32_t i) {
 NodeStatus BtTreeInstance::TickWhileDoElse(std::uint32_t i) {
     const BtNode& n = _tree->Node(i);
     const NodeStatus c = TickNode(_tree->Child(n, 0));
-    if (c == NodeStatus::Running) return c;
+    if (c == NodeStatus::Running || c == NodeStatus::Skipped) return c;
     const std::uint32_t branch = c == NodeStatus::Success ? 1 : 2;
     const std::uint32_t other = 3 - branch;
     if (other < n.ChildCount) HaltNode(_tree->Child(n, other));
     if (branch >= n.ChildCount) return NodeStatus::Failure;
     return TickNode(_tree->Child(n, branch));
+}
+
+bool BtTreeInstance::SwitchCaseMatches(const BtNode& n, const PortValue& c) const {
+    switch (n.KeyType) {
+        case VariableType::Float:
+            return _variables.FloatAt(n.Key) == c.F;
+        case VariableType::Bool:
+            return _variables.BoolAt(n.Key) == c.B;
+        case VariableType::String:
+            return _variables.StringAt(n.Key) == c.S;
+        case VariableType::Vector3:
+            break;
+    }
+    return false;
+}
+
+NodeStatus BtTreeInstance::TickSwitch(std::uint32_t i) {
+    const BtNode& n = _tree->Node(i);
+    NodeState& s = _states[i];
+    std::uint32_t branch = n.ChildCount - 1;  // the default
+    if (_variables.IsSetAt(n.Key)) {
+        const std::span<const PortValue> cases = _tree->Literals(n);
+        for (std::uint32_t k = 0; k < cases.size(); ++k) {
+            if (SwitchCaseMatches(n, cases[k])) {
+                branch = k;
+                break;
+            }
+        }
+    }
+    // s.Cursor: the running branch + 1.
+    if (s.Cursor != 0 && s.Cursor - 1 != branch) HaltNode(_tree->Child(n, s.Cursor - 1));
+    const NodeStatus r = TickNode(_tree->Child(n, branch));
+    s.Cursor = r == NodeStatus::Running ? branch + 1 : 0;
+    return r;
+}
+
+NodeStatus BtTreeInstance::TickTryCatch(std::uint32_t i) {
+    const BtNode& n = _tree->Node(i);
+    NodeState& s = _states[i];
+    const std::uint32_t tries = n.ChildCount - 1;
+    // s.Count: 1 while the last child (the catch) runs.
+    if (s.Count == 0) {
+        while (s.Cursor < tries) {
+            const NodeStatus r = TickNode(_tree->Child(n, s.Cursor));
+            if (r == NodeStatus::Running) return r;
+            if (r == NodeStatus::Failure) {
+                s.Count = 1;
+                break;
+            }
+            ++s.Cursor;
+        }
+        if (s.Count == 0) {
+            s.Cursor = 0;
+            return NodeStatus::Success;
+        }
+    }
+    const NodeStatus r = TickNode(_tree->Child(n, tries));
+    if (r == NodeStatus::Running) return r;
+    s.Cursor = 0;
+    s.Count = 0;
+    return NodeStatus::Failure;
 }
 
 NodeStatus BtTreeInstance::TickLoop(std::uint32_t i, NodeStatus again) {
@@ -244,10 +455,103 @@ NodeStatus BtTreeInstance::TickLoop(std::uint32_t i, NodeStatus again) {
         s.Target = n.Count.Get(_variables);
     }
     if (s.Target == 0) return again;
+    const std::uint32_t child = _tree->Child(n, 0);
+    for (;;) {
+        const bool resumed = _states[child].Status == NodeStatus::Running;
+        const NodeStatus r = TickNode(child);
+        if (r != again) return r;  // Running, Skipped, or the result that ends the loop
+        ++s.Count;
+        if (s.Target > 0 && s.Count >= s.Target) return again;
+        // A cycle that finished at once hands the tick back, so an endless loop cannot stall.
+        if (!resumed) return NodeStatus::Running;
+    }
+}
+
+NodeStatus BtTreeInstance::TickRunOnce(std::uint32_t i) {
+    const BtNode& n = _tree->Node(i);
+    NodeState& s = _states[i];
+    // s.Seen: 1 once the child finished, its answer in s.Target; kept across halts.
+    if (s.Seen != 0) return n.Flag.Get(_variables) ? NodeStatus::Skipped : static_cast<NodeStatus>(s.Target);
     const NodeStatus r = TickNode(_tree->Child(n, 0));
-    if (r != again) return r;
-    ++s.Count;
-    return s.Target > 0 && s.Count >= s.Target ? again : NodeStatus::Running;
+    if (IsFinished(r)) {
+        s.Seen = 1;
+        s.Target = static_cast<std::int32_t>(r);
+    }
+    return r;
+}
+
+NodeStatus BtTreeInstance::TickPrecondition(std::uint32_t i) {
+    const BtNode& n = _tree->Node(i);
+    const std::uint32_t child = _tree->Child(n, 0);
+    bool truth = false;
+    if (!_tree->Script(n.Script).Check(_variables, truth)) {
+        HaltNode(child);
+        return NodeStatus::Failure;
+    }
+    if (!truth) {
+        HaltNode(child);
+        return n.Else;
+    }
+    return TickNode(child);
+}
+
+NodeStatus BtTreeInstance::TickUpdated(std::uint32_t i) {
+    const BtNode& n = _tree->Node(i);
+    NodeState& s = _states[i];
+    // s.Cursor: 1 while the child runs, so that it finishes without a new update.
+    if (s.Cursor == 0) {
+        const std::uint32_t updates = _variables.UpdatesAt(n.Key);
+        if (updates == s.Seen) return n.Kind == BtNodeKind::WaitValueUpdate ? NodeStatus::Running : NodeStatus::Skipped;
+        s.Seen = updates;
+    }
+    const NodeStatus r = TickNode(_tree->Child(n, 0));
+    s.Cursor = r == NodeStatus::Running ? 1 : 0;
+    return r;
+}
+
+bool BtTreeInstance::NextQueueItem(std::uint32_t i, const BtNode& n) {
+    NodeState& s = _states[i];
+    if (n.Key < 0) {
+        const std::span<const PortValue> items = _tree->Literals(n);
+        if (s.Count >= static_cast<std::int32_t>(items.size())) return false;
+        const PortValue& v = items[static_cast<std::size_t>(s.Count++)];
+        if (n.Key2 >= 0) {
+            if (n.KeyType == VariableType::Float) _variables.SetFloatAt(n.Key2, v.F);
+            if (n.KeyType == VariableType::Bool) _variables.SetBoolAt(n.Key2, v.B);
+            if (n.KeyType == VariableType::String) _variables.SetStringAt(n.Key2, v.S);
+        }
+        return true;
+    }
+    if (!_variables.IsSetAt(n.Key)) return false;
+    const std::string& queue = _variables.StringAt(n.Key);
+    const std::size_t start = queue.find_first_not_of(" \t;");
+    if (start == std::string::npos) return false;
+    const std::size_t cut = queue.find(';', start);
+    std::string_view item = std::string_view(queue).substr(start, cut == std::string::npos ? cut : cut - start);
+    while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+    bool ok = true;
+    if (n.Key2 >= 0) {
+        PortValue v;
+        if (n.KeyType == VariableType::Float) ok = ParseLiteral(item, v.F) && (_variables.SetFloatAt(n.Key2, v.F), true);
+        if (n.KeyType == VariableType::Bool) ok = ParseLiteral(item, v.B) && (_variables.SetBoolAt(n.Key2, v.B), true);
+        if (n.KeyType == VariableType::String) _variables.SetStringAt(n.Key2, item);
+    }
+    _variables.EraseStringFrontAt(n.Key, cut == std::string::npos ? queue.size() : cut + 1);
+    return ok;
+}
+
+NodeStatus BtTreeInstance::TickQueue(std::uint32_t i) {
+    const BtNode& n = _tree->Node(i);
+    NodeState& s = _states[i];
+    if (s.Status != NodeStatus::Running) {
+        s.Count = 0;
+        s.Cursor = 0;
+    }
+    // s.Cursor: 1 while the child runs on the item it was given.
+    if (s.Cursor == 0 && !NextQueueItem(i, n)) return n.Else;
+    const NodeStatus r = TickNode(_tree->Child(n, 0));
+    s.Cursor = r == NodeStatus::Running ? 1 : 0;
+    return r == NodeStatus::Failure ? r : NodeStatus::Running;
 }
 
 bool BtTreeInstance::Elapsed(const NodeState& s, const BtNode& n) const {
@@ -286,8 +590,9 @@ NodeStatus BtTreeInstance::TickAction(std::uint32_t i) {
     return r;
 }
 
-NodeStatus BtTreeInstance::TickLeaf(const BtNode& n) {
+NodeStatus BtTreeInstance::TickLeaf(std::uint32_t i, const BtNode& n) {
     const auto result = [](bool ok) { return ok ? NodeStatus::Success : NodeStatus::Failure; };
+    bool truth = false;
     switch (n.Kind) {
         case BtNodeKind::AlwaysSuccess:
             return NodeStatus::Success;
@@ -301,6 +606,25 @@ NodeStatus BtTreeInstance::TickLeaf(const BtNode& n) {
         case BtNodeKind::SetFloat:
             _variables.SetFloatAt(n.Key, n.FloatValue.Get(_variables));
             return NodeStatus::Success;
+        case BtNodeKind::Script: {
+            ScriptValue ignored;
+            return result(_tree->Script(n.Script).Run(_variables, ignored));
+        }
+        case BtNodeKind::ScriptCondition:
+            return result(_tree->Script(n.Script).Check(_variables, truth) && truth);
+        case BtNodeKind::SetBlackboard:
+            CopyInto(_variables, n);
+            return NodeStatus::Success;
+        case BtNodeKind::UnsetBlackboard:
+            _variables.UnsetAt(n.Key);
+            return NodeStatus::Success;
+        case BtNodeKind::WasEntryUpdated: {
+            NodeState& s = _states[i];
+            const std::uint32_t updates = _variables.UpdatesAt(n.Key);
+            const bool changed = updates != s.Seen;
+            s.Seen = updates;
+            return result(changed);
+        }
         default:
             return NodeStatus::Failure;  // AlwaysFailure
     }
@@ -313,9 +637,21 @@ void BtTreeInstance::HaltNode(std::uint32_t i) {
         if (n.Kind == BtNodeKind::Action) {
             _actions[i]->Halt(_context);
         } else {
+            if (n.Kind == BtNodeKind::TryCatch && s.Count == 0 && n.Flag.Get(_variables)) {
+                HaltChildren(i, 0);
+                const std::uint32_t handler = _tree->Child(n, n.ChildCount - 1);
+                if (TickNode(handler) == NodeStatus::Running) HaltNode(handler);
+            }
             for (std::uint32_t c : _tree->Children(n)) HaltNode(c);
         }
+        const std::uint32_t seen = s.Seen;
         s = NodeState{};
+        s.Seen = seen;
+        if (n.HasConditions) {
+            const std::int32_t script = n.Conditions[static_cast<std::size_t>(BtCondition::OnHalted)];
+            ScriptValue ignored;
+            if (script >= 0) (void)_tree->Script(script).Run(_variables, ignored);
+        }
     }
     s.Status = NodeStatus::Idle;
 }

@@ -40,23 +40,38 @@ private:
     struct NodeState {
         NodeStatus Status = NodeStatus::Idle;
         std::uint32_t Cursor = 0;  // running child, or the chosen branch
-        std::int32_t Count = 0;    // cycles or attempts done
+        std::int32_t Count = 0;    // cycles or attempts done, children skipped or finished
         std::int32_t Target = 0;   // cycles or attempts asked for, read when the node starts
+        std::uint32_t Seen = 0;    // the watched variable's update count when last looked at
         double Since = 0.0;        // tree time when a timed node started
     };
 
     NodeStatus TickNode(std::uint32_t i);
-    NodeStatus TickSequence(std::uint32_t i, bool memory);
-    NodeStatus TickFallback(std::uint32_t i);
+    NodeStatus Run(std::uint32_t i, const BtNode& n);
+    bool PreConditions(std::uint32_t i, const BtNode& n, NodeStatus& result);
+    void PostConditions(const BtNode& n, NodeStatus result);
+    bool Holds(const BtNode& n, BtCondition c, bool& truth);
+    [[nodiscard]] bool ReadsUnset(const BtNode& n) const;
+    NodeStatus TickSequence(std::uint32_t i, bool memory, bool async);
+    NodeStatus TickFallback(std::uint32_t i, bool async);
     NodeStatus TickReactive(std::uint32_t i, NodeStatus stopOn);
     NodeStatus TickParallel(std::uint32_t i);
+    NodeStatus TickParallelAll(std::uint32_t i);
     NodeStatus TickIfThenElse(std::uint32_t i);
     NodeStatus TickWhileDoElse(std::uint32_t i);
+    NodeStatus TickSwitch(std::uint32_t i);
+    NodeStatus TickTryCatch(std::uint32_t i);
     NodeStatus TickLoop(std::uint32_t i, NodeStatus again);
+    NodeStatus TickRunOnce(std::uint32_t i);
+    NodeStatus TickPrecondition(std::uint32_t i);
+    NodeStatus TickUpdated(std::uint32_t i);
+    NodeStatus TickQueue(std::uint32_t i);
     NodeStatus TickTimed(std::uint32_t i);
     NodeStatus TickAction(std::uint32_t i);
-    [[nodiscard]] NodeStatus TickLeaf(const BtNode& n);
+    [[nodiscard]] NodeStatus TickLeaf(std::uint32_t i, const BtNode& n);
     [[nodiscard]] bool Elapsed(const NodeState& s, const BtNode& n) const;
+    [[nodiscard]] bool SwitchCaseMatches(const BtNode& n, const PortValue& c) const;
+    bool NextQueueItem(std::uint32_t i, const BtNode& n);
     void HaltNode(std::uint32_t i);
     void HaltChildren(std::uint32_t i, std::uint32_t from);
 

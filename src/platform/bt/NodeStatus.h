@@ -2,6 +2,7 @@
 // What a behaviour-tree node answers when it is ticked.
 
 #include <cstdint>
+#include <string_view>
 
 namespace Engine {
 
@@ -10,6 +11,7 @@ enum class NodeStatus : std::uint8_t {
     Running,
     Success,
     Failure,
+    Skipped,  // a precondition kept the node from running; parents pass over it
 };
 
 constexpr const char* ToString(NodeStatus s) {
@@ -22,8 +24,24 @@ constexpr const char* ToString(NodeStatus s) {
             return "SUCCESS";
         case NodeStatus::Failure:
             return "FAILURE";
+        case NodeStatus::Skipped:
+            return "SKIPPED";
     }
     return "?";
 }
+
+// "SUCCESS", "FAILURE", "RUNNING", "SKIPPED" or "IDLE"; false for other text.
+constexpr bool ParseStatus(std::string_view text, NodeStatus& out) {
+    for (NodeStatus s :
+         {NodeStatus::Idle, NodeStatus::Running, NodeStatus::Success, NodeStatus::Failure, NodeStatus::Skipped}) {
+        if (text == ToString(s)) {
+            out = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr bool IsFinished(NodeStatus s) { return s == NodeStatus::Success || s == NodeStatus::Failure; }
 
 }  // namespace Engine

@@ -48,7 +48,7 @@ const char* ToString(PortType type) {
     return "?";
 }
 
-std::optional<VariableType> VariableTypeFor(PortType type) {
+VariableType VariableTypeFor(PortType type) {
     switch (type) {
         case PortType::Float:
         case PortType::Int:
@@ -60,7 +60,7 @@ std::optional<VariableType> VariableTypeFor(PortType type) {
         case PortType::String:
             break;
     }
-    return std::nullopt;
+    return VariableType::String;
 }
 
 bool ParseLiteral(std::string_view text, float& out) { return ParseNumber(text, out); }

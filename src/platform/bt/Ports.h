@@ -2,7 +2,9 @@
 // Ports: the attributes of a tree node. A node type declares its ports (name, type, and
 // whether it reads a value or names a variable); when a tree is built each attribute is
 // checked against them and resolved once, to a literal or to a blackboard slot, so that
-// reading a port while the tree runs is an index, never a name.
+// reading a port while the tree runs is an index, never a name. A variable is always
+// written in braces: "{Speed}", "{=}" (the port's own name) or "{@Speed}" (the variable of
+// the outermost tree, past every subtree).
 
 #include <cmath>
 #include <cstdint>
@@ -19,7 +21,7 @@ enum class PortType : std::uint8_t { Float, Int, Bool, String, Vector3 };
 
 enum class PortKind : std::uint8_t {
     Input,     // a literal ("2.5", "true", "1;0;2") or a variable reference ("{Speed}")
-    Variable,  // names a variable the node reads or writes ("Speed" or "{Speed}")
+    Variable,  // names a variable the node writes (and may read): "{Speed}"
 };
 
 const char* ToString(PortType type);
@@ -37,15 +39,15 @@ struct PortDecl {
     static PortDecl In(std::string name, PortType type, std::string defaultText) {
         return {std::move(name), type, PortKind::Input, false, std::move(defaultText)};
     }
-    // A variable of type float, bool or Vector3; an optional one left out writes nowhere and reads zero.
+    // A variable of type float, bool, Vector3 or string; an optional one left out writes
+    // nowhere and reads zero.
     static PortDecl Var(std::string name, PortType type, bool required = true) {
         return {std::move(name), type, PortKind::Variable, required, {}};
     }
 };
 
-// The blackboard type a port of `type` refers to (int ports read float variables, rounded);
-// none for strings, which are literal only.
-std::optional<VariableType> VariableTypeFor(PortType type);
+// The blackboard type a port of `type` refers to (int ports read float variables, rounded).
+VariableType VariableTypeFor(PortType type);
 
 // Literal parsing shared by ports and blackboard declarations. Vectors are "x;y;z" (commas
 // also accepted); booleans "true", "false", "1" or "0". Each returns false on bad text.
@@ -54,7 +56,7 @@ bool ParseLiteral(std::string_view text, int& out);
 bool ParseLiteral(std::string_view text, bool& out);
 bool ParseLiteral(std::string_view text, Vector3& out);
 
-// "{Name}" -> "Name"; empty when the text is not a reference.
+// "{Name}" -> "Name" ("{=}" -> "=", "{@Name}" -> "@Name"); empty when the text is not a reference.
 std::string_view ReferenceName(std::string_view text);
 
 // A port as written in one node of a tree: its literal, or the slot it refers to.
@@ -79,7 +81,9 @@ public:
         return p;
     }
 
-    [[nodiscard]] T Get(const Blackboard& vars) const {
+    using Result = std::conditional_t<std::is_same_v<T, std::string>, const std::string&, T>;
+
+    [[nodiscard]] Result Get(const Blackboard& vars) const {
         if (_slot < 0) return _literal;
         if constexpr (std::is_same_v<T, float>) {
             return vars.FloatAt(_slot);
@@ -87,20 +91,22 @@ public:
             return static_cast<int>(std::lround(vars.FloatAt(_slot)));
         } else if constexpr (std::is_same_v<T, bool>) {
             return vars.BoolAt(_slot);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            return vars.StringAt(_slot);
         } else {
             return vars.Vector3At(_slot);
         }
     }
     [[nodiscard]] bool IsVariable() const { return _slot >= 0; }
     [[nodiscard]] std::int32_t Slot() const { return _slot; }
-    [[nodiscard]] T Literal() const { return _literal; }
+    [[nodiscard]] const T& Literal() const { return _literal; }
 
 private:
     T _literal{};
     std::int32_t _slot = -1;
 };
 
-// A variable port of a built node (float, bool or Vector3). Unbound when an optional port
+// A variable port of a built node (float, bool, Vector3 or string). Unbound when an optional port
 // was left out: reads give the zero value and writes go nowhere.
 template <class T>
 class VariablePort {
@@ -114,16 +120,20 @@ public:
             return vars.FloatAt(_slot);
         } else if constexpr (std::is_same_v<T, bool>) {
             return vars.BoolAt(_slot);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            return vars.StringAt(_slot);
         } else {
             return vars.Vector3At(_slot);
         }
     }
-    void Set(Blackboard& vars, T value) const {
+    void Set(Blackboard& vars, const T& value) const {
         if (_slot < 0) return;
         if constexpr (std::is_same_v<T, float>) {
             vars.SetFloatAt(_slot, value);
         } else if constexpr (std::is_same_v<T, bool>) {
             vars.SetBoolAt(_slot, value);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            vars.SetStringAt(_slot, value);
         } else {
             vars.SetVector3At(_slot, value);
         }

@@ -2,6 +2,7 @@ target_sources(tamberlok_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Blackboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Ports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BtAction.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BtScript.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BtBuiltins.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BtNodeRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BtTreeParser.cpp

@@ -17,22 +17,17 @@ using Engine::NodeStatus;
 using Engine::VariableType;
 
 constexpr const char* kBotTree = R"(<root BTCPP_format="4">
-  <Blackboard>
-    <Float name="CurrentSpeed" value="1.6"/>
-    <Float name="Aggression" value="0.5"/>
-    <Bool name="AttackPlayer" value="false"/>
-  </Blackboard>
   <BehaviorTree ID="Bot">
     <ReactiveFallback>
       <ReactiveSequence>
-        <CheckBool key="AttackPlayer"/>
+        <CheckBool key="{AttackPlayer}"/>
         <Leaf id="chase" answers="R"/>
       </ReactiveSequence>
       <ReactiveSequence>
-        <CompareFloat key="CurrentSpeed" op="&gt;" value="2"/>
+        <CompareFloat key="{CurrentSpeed}" op="&gt;" value="2"/>
         <Leaf id="sprint" answers="R"/>
       </ReactiveSequence>
-      <Leaf id="wander" answers="R"/>
+      <Leaf id="wander" answers="R" _skipIf="Aggression &gt; 5"/>
     </ReactiveFallback>
   </BehaviorTree>
 </root>)";
@@ -43,9 +38,13 @@ protected:
         BtTest::RegisterLeaf(library.Nodes(), &journal);
         library.AddFromText("Bot.xml", kBotTree);
     }
+    // A bot with the starting values its template would give.
     BehaviourTree& NewBot() {
         auto& bt = rt.World().CreateObject("Bot").AddComponent<BehaviourTree>();
         bt.UseTree("Bot.xml");
+        bt.SetVariable("CurrentSpeed", 1.6F);
+        bt.SetVariable("Aggression", 0.5F);
+        bt.SetVariable("AttackPlayer", false);
         return bt;
     }
 
@@ -64,19 +63,25 @@ TEST_F(BehaviourTreeTest, InstallMakesTheLibraryAndTheRegistryReachableThroughTh
 
 TEST_F(BehaviourTreeTest, TemplatesShareOneTreeWithTheirOwnStartingValues) {
     auto& templates = rt.runtime.Templates();
-    templates.AddFromText("Calm", R"({"components": [{"type": "BehaviourTree", "tree": "Bot.xml"}]})");
+    templates.AddFromText("Calm", R"({"components": [{"type": "BehaviourTree", "tree": "Bot.xml",
+        "floats": {"Aggression": 0.5, "CurrentSpeed": 1.6}, "bools": {"AttackPlayer": false}}]})");
+    templates.AddFromText("Blank", R"({"components": [{"type": "BehaviourTree", "tree": "Bot.xml"}]})");
     templates.AddFromText("Fierce", R"({"components": [{"type": "BehaviourTree", "tree": "Bot.xml",
         "floats": {"Aggression": 0.9, "CurrentSpeed": 3}, "bools": {"AttackPlayer": true}}]})");
     auto& calm = *templates.Instantiate("Calm").GetComponent<BehaviourTree>();
     auto& fierce = *templates.Instantiate("Fierce").GetComponent<BehaviourTree>();
+    auto& blank = *templates.Instantiate("Blank").GetComponent<BehaviourTree>();
     EXPECT_EQ(&calm.Instance()->Tree(), &fierce.Instance()->Tree()) << "one parsed tree";
     EXPECT_FLOAT_EQ(calm.GetFloat("Aggression"), 0.5F);
-    EXPECT_FALSE(calm.GetBool("AttackPlayer")) << "the tree's own starting value";
+    EXPECT_FALSE(calm.GetBool("AttackPlayer"));
+    const Engine::Blackboard& nothing = blank.Variables();
+    EXPECT_FALSE(nothing.IsSet(nothing.Find("Aggression"))) << "the file gives no starting values";
     EXPECT_FLOAT_EQ(fierce.GetFloat("Aggression"), 0.9F);
     EXPECT_FLOAT_EQ(fierce.GetFloat("CurrentSpeed"), 3.0F);
     EXPECT_TRUE(fierce.GetBool("AttackPlayer"));
     rt.Frames(1);
-    EXPECT_EQ(journal.Text(), "wander> chase>");
+    EXPECT_EQ(journal.Text(), "wander> chase>") << "the blank bot's checks fail, and so does its wander's _skipIf";
+    EXPECT_EQ(blank.LastStatus(), NodeStatus::Failure);
 }
 
 struct TemplateErrorCase {
@@ -112,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "variable 'Agression'"},
         TemplateErrorCase{"WrongType", R"("tree": "Bot.xml", "bools": {"CurrentSpeed": true})",
                           "field 'CurrentSpeed': 'CurrentSpeed' is a float in the tree 'Bot.xml'"},
+        TemplateErrorCase{"StringForAFloat", R"("tree": "Bot.xml", "strings": {"Aggression": "high"})",
+                          "field 'Aggression': 'Aggression' is a float in the tree 'Bot.xml'"},
         TemplateErrorCase{"NotANumber", R"("tree": "Bot.xml", "floats": {"Aggression": "high"})",
                           "field 'Aggression': expected a number"},
         TemplateErrorCase{"MissingFile", R"("tree": "Nope.xml")", "/bots/Nope.xml: cannot be read"}),
@@ -157,6 +164,7 @@ TEST_F(BehaviourTreeTest, VariablesByNameAreTypedAndNewNamesAreKept) {
 TEST_F(BehaviourTreeTest, VariablesSetBeforeTheTreeCarryOverIntoIt) {
     auto& bt = rt.World().CreateObject("Early").AddComponent<BehaviourTree>();
     bt.SetVariable("CurrentSpeed", 2.5F);
+    bt.SetVariable("Aggression", 0.5F);
     bt.SetVariable("Mood", true);
     rt.Frames(1);
     EXPECT_EQ(bt.LastStatus(), NodeStatus::Idle) << "no tree, nothing ticks";
@@ -191,11 +199,13 @@ TEST_F(BehaviourTreeTest, AnActionMayDisableItsOwnTreeButNotReplaceIt) {
     });
     library.AddFromText("Faint.xml", BtTest::TreeFile(R"(
         <Sequence>
-          <SetBool key="Faint" value="{Faint}"/><SetBool key="Swap" value="{Swap}"/>
+          <SetBool key="{Faint}" value="{Faint}"/><SetBool key="{Swap}" value="{Swap}"/>
           <Parallel success_count="1"><Leaf id="w" answers="R"/><Faint/></Parallel>
         </Sequence>)"));
     auto& bt = rt.World().CreateObject("Fainter").AddComponent<BehaviourTree>();
     bt.UseTree("Faint.xml");
+    bt.SetVariable("Faint", false);
+    bt.SetVariable("Swap", false);
     rt.Frames(1);
     bt.SetVariable("Faint", true);
     rt.Frames(1);
@@ -228,7 +238,7 @@ TEST_P(BehaviourTreeTimeScale, TheTreeAgesOnGameTimeOnly) {
     library.AddFromText("Nap.xml", BtTest::TreeFile(R"(
         <Parallel success_count="1">
           <Leaf id="t" answers="R"/>
-          <Sequence><Sleep msec="500"/><SetBool key="Done" value="true"/></Sequence>
+          <Sequence><Sleep msec="500"/><SetBool key="{Done}" value="true"/></Sequence>
         </Parallel>)"));
     auto& bt = rt.World().CreateObject("Napper").AddComponent<BehaviourTree>();
     bt.UseTree("Nap.xml");
@@ -260,16 +270,16 @@ TEST(BehaviourTreeTicks, ASteadyTreeTicksWithoutAllocating) {
     auto tree = Engine::BtTreeParser(registry).ParseText(BtTest::TreeFile(R"(
         <ReactiveFallback>
           <ReactiveSequence>
-            <CheckBool key="Alarm"/>
+            <CheckBool key="{Alarm}"/>
             <Parallel success_count="1">
               <Timeout msec="300"><Leaf id="flee" answers="R"/></Timeout>
               <Repeat num_cycles="-1"><Sequence><Leaf id="look" answers="S"/><Sleep msec="50"/></Sequence></Repeat>
             </Parallel>
           </ReactiveSequence>
           <WhileDoElse>
-            <CompareFloat key="Speed" op="&gt;=" value="{Limit}"/>
+            <CompareFloat key="{Speed}" op="&gt;=" value="{Limit}"/>
             <RetryUntilSuccessful num_attempts="-1"><Leaf id="run" answers="RRF"/></RetryUntilSuccessful>
-            <Delay delay_msec="100"><SetFloat key="Speed" value="3"/></Delay>
+            <Delay delay_msec="100"><SetFloat key="{Speed}" value="3"/></Delay>
           </WhileDoElse>
         </ReactiveFallback>)"),
                                                          "steady.xml");

@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         NodeCase{"ForceFailure", R"(<ForceFailure><Leaf id="a" answers="RS"/></ForceFailure>)", "RF", "a> a."},
         NodeCase{"RepeatRunsOneCyclePerTick", R"(<Repeat num_cycles="3"><Leaf id="a"/></Repeat>)", "RRSR",
                  "a> a> a> a>"},
-        NodeCase{"RepeatWaitsForARunningChild", R"(<Repeat num_cycles="2"><Leaf id="a" answers="RS"/></Repeat>)", "RRS",
-                 "a> a. a>"},
+        NodeCase{"RepeatStartsTheNextCycleInTheTickARunningChildFinished",
+                 R"(<Repeat num_cycles="2"><Leaf id="a" answers="RS"/></Repeat>)", "RS", "a> a. a>"},
         NodeCase{"RepeatFailsWithItsChild", R"(<Repeat num_cycles="3"><Leaf id="a" answers="SF"/></Repeat>)", "RF",
                  "a> a>"},
         NodeCase{"RepeatZeroCyclesSucceedsWithoutTicking", R"(<Repeat num_cycles="0"><Leaf id="a"/></Repeat>)", "S",
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         NodeCase{
             "ParallelFailsWhenSuccessIsOutOfReach",
             R"(<Parallel failure_count="2"><Leaf id="a" answers="F"/><Leaf id="b" answers="R"/><Leaf id="c" answers="R"/></Parallel>)",
-            "F", "a> b> c> b! c!"},
+            "F", "a>"},  // out of reach at the first failure: the others are not ticked
         NodeCase{"ParallelStartsAFreshRoundAfterFinishing",
                  R"(<Parallel><Leaf id="a"/><Leaf id="b" answers="RS"/></Parallel>)", "RSS", "a> b> b. a> b>"},
         NodeCase{"LongFormNames",
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1.0F / 60.0F, 3, NodeStatus::Success, "a> a. a."},
         TimedCase{
             "TimeoutOfVariableLength",
-            R"(<Sequence><SetFloat key="Patience" value="50"/><Timeout msec="{Patience}"><Leaf id="a" answers="R"/></Timeout></Sequence>)",
+            R"(<Sequence><SetFloat key="{Patience}" value="50"/><Timeout msec="{Patience}"><Leaf id="a" answers="R"/></Timeout></Sequence>)",
             1.0F / 60.0F, 4, NodeStatus::Failure, "a> a. a. a!"},
         TimedCase{"DelayWaitsThenTicksTheChild", R"(<Delay delay_msec="50"><Leaf id="a"/></Delay>)", 1.0F / 60.0F, 4,
                   NodeStatus::Success, "a>"},
@@ -213,7 +213,7 @@ TEST(BtHalting, AReactiveSwitchHaltsTheBranchThatWasRunning) {
     BtTest::RegisterLeaf(registry, &journal);
     auto tree = Engine::BtTreeParser(registry).ParseText(BtTest::TreeFile(R"(
         <ReactiveFallback>
-          <ReactiveSequence><CheckBool key="Alarm"/><Leaf id="flee" answers="R"/></ReactiveSequence>
+          <ReactiveSequence><CheckBool key="{Alarm}"/><Leaf id="flee" answers="R"/></ReactiveSequence>
           <Sequence><Leaf id="walk" answers="R"/></Sequence>
         </ReactiveFallback>)"),
                                                          "t.xml");

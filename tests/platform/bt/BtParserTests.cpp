@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -15,16 +16,16 @@ using Engine::VariableType;
 
 constexpr const char* kGoodTree = R"(<?xml version="1.0"?>
 <root BTCPP_format="4" main_tree_to_execute="Main">
-  <!-- starting values -->
-  <Blackboard>
-    <Float name="CurrentSpeed" value="1.6"/>
-    <Bool name="AttackPlayer" value="false"/>
-    <Vector3 name="Home" value="1;2;3"/>
-  </Blackboard>
+  <!-- the nodes of this game, for the editor -->
+  <TreeNodesModel>
+    <Action ID="MoveTo">
+      <input_port name="goal"/>
+    </Action>
+  </TreeNodesModel>
   <BehaviorTree ID="Main">
     <ReactiveFallback name="top">
       <ReactiveSequence>
-        <CheckBool key="AttackPlayer"/>
+        <CheckBool key="{AttackPlayer}"/>
         <SubTree ID="Chase" speed="{CurrentSpeed}"/>
       </ReactiveSequence>
       <SubTree ID="Chase" speed="0.5"/>
@@ -33,16 +34,13 @@ constexpr const char* kGoodTree = R"(<?xml version="1.0"?>
   </BehaviorTree>
   <BehaviorTree ID="Chase">
     <Sequence>
-      <CompareFloat key="speed" op="&gt;" value="0"/>
-      <SetFloat key="Scratch" value="{speed}"/>
+      <CompareFloat key="{speed}" op="&gt;" value="0"/>
+      <SetFloat key="{Scratch}" value="{speed}"/>
     </Sequence>
   </BehaviorTree>
   <BehaviorTree ID="Idle">
-    <SetBool key="Idling" value="true"/>
+    <SetBool key="{Idling}" value="true"/>
   </BehaviorTree>
-  <TreeNodesModel>
-    <Action ID="MoveTo"><input_port name="goal"/></Action>
-  </TreeNodesModel>
 </root>
 )";
 
@@ -69,9 +67,9 @@ TEST(BtParser, AGoodFileBuildsItsMainTreeWithSubtreesExpandedAndItsStartingValue
     EXPECT_EQ(tree->Node(tree->Child(root, 1)).Line, 20) << "lines of expanded nodes are those of their tree";
 
     const Engine::Blackboard& d = tree->Defaults();
-    EXPECT_FLOAT_EQ(d.GetFloat(d.Find("CurrentSpeed")), 1.6F);
-    EXPECT_FALSE(d.GetBool(d.Find("AttackPlayer")));
-    EXPECT_EQ(d.GetVector3(d.Find("Home")), Engine::Vector3(1, 2, 3));
+    EXPECT_EQ(d.Find("CurrentSpeed").Type, VariableType::Float);
+    EXPECT_FALSE(d.IsSet(d.Find("CurrentSpeed"))) << "nothing has written it yet";
+    EXPECT_EQ(d.Find("AttackPlayer").Type, VariableType::Bool);
     EXPECT_EQ(d.Find("Idling").Type, VariableType::Bool) << "_autoremap shares the subtree's names";
     EXPECT_FALSE(d.Find("Scratch").Valid()) << "a subtree's own variables stay its own";
     EXPECT_FALSE(d.Find("speed").Valid());
@@ -79,7 +77,7 @@ TEST(BtParser, AGoodFileBuildsItsMainTreeWithSubtreesExpandedAndItsStartingValue
     Engine::BtTreeInstance instance(tree, nullptr);
     EXPECT_EQ(instance.Tick(0.1F), NodeStatus::Success);
     EXPECT_EQ(FloatsEndingIn(instance.Variables(), "/Scratch"), (std::vector<float>{0.0F, 0.5F}))
-        << "only the second Chase ran, with its literal speed";
+        << "only the second Chase ran, with its literal speed: the check of the unset AttackPlayer failed";
     instance.Variables().Set(instance.Variables().Find("AttackPlayer"), true);
     instance.Variables().Set(instance.Variables().Find("CurrentSpeed"), 2.0F);
     EXPECT_EQ(instance.Tick(0.1F), NodeStatus::Success);
@@ -186,11 +184,37 @@ INSTANTIATE_TEST_SUITE_P(
                 "malformed XML"},
         BadCase{"UnquotedAttribute", TreeFile("<Sequence>\n<Sleep msec=250/>\n</Sequence>"), 4, "malformed XML"},
         BadCase{"NotARoot", "<tree/>", 1, "the document element must be <root>"},
-        BadCase{"OtherFormatVersion", "<root BTCPP_format=\"3\"/>", 1, "BTCPP_format \"3\" is not supported"},
+        BadCase{"Version3File", "<root BTCPP_format=\"3\"/>", 1, "version 3 of the behaviour-tree format"},
+        BadCase{"OtherFormatVersion", "<root BTCPP_format=\"5\"/>", 1, "BTCPP_format \"5\" is not supported"},
+        BadCase{"Version3Node", TreeFile("<SequenceStar><AlwaysSuccess/></SequenceStar>"), 3,
+                "'SequenceStar' is a node of version 3 of the format; version 4 has SequenceWithMemory"},
         BadCase{"UnknownRootAttribute", "<root version=\"4\"/>", 1, "<root> has no attribute 'version'"},
-        BadCase{"UnknownRootElement", "<root>\n<include path=\"x.xml\"/>\n</root>", 2, "unknown element <include>"},
-        BadCase{"TreeWithoutId", "<root>\n<BehaviorTree><AlwaysSuccess/></BehaviorTree>\n</root>", 2,
-                "<BehaviorTree> needs an ID"},
+        BadCase{"UnknownRootElement", "<root>\n<Tree/>\n</root>", 2, "unknown element <Tree>"},
+        BadCase{"BlackboardElement", "<root>\n<Blackboard><Bool name=\"Speed\"/></Blackboard>\n</root>", 2,
+                "<Blackboard> is not part of the version-4 format"},
+        BadCase{"TreeWithoutIdAmongOthers",
+                "<root main_tree_to_execute=\"A\">\n<BehaviorTree ID=\"A\"><AlwaysSuccess/></BehaviorTree>\n"
+                "<BehaviorTree><AlwaysSuccess/></BehaviorTree>\n</root>",
+                3, "a tree without an ID must be the only tree of its file"},
+        BadCase{"IncludedFileMissing", "<root>\n<include path=\"nowhere/x.xml\"/>\n</root>", 2,
+                "cannot read the included file"},
+        BadCase{"IncludeByAbsolutePath", "<root>\n<include path=\"/etc/x.xml\"/>\n</root>", 2,
+                "include paths are relative to the including file"},
+        BadCase{"ModelLacksAPort",
+                "<root>\n<TreeNodesModel>\n<Action ID=\"Leaf\"><input_port name=\"id\"/></Action>\n"
+                "</TreeNodesModel>\n</root>",
+                3, "the model of Leaf lacks its port 'answers'"},
+        BadCase{"ModelPortOfAnotherDirection",
+                "<root>\n<TreeNodesModel>\n<Action ID=\"Leaf\"><input_port name=\"id\"/>"
+                "<output_port name=\"answers\"/></Action>\n</TreeNodesModel>\n</root>",
+                3, "port 'answers' of Leaf is an input_port, not an output_port"},
+        BadCase{"ModelPortOfAnotherType",
+                "<root>\n<TreeNodesModel>\n<Condition ID=\"Leaf\"><input_port name=\"id\" type=\"double\"/>"
+                "<input_port name=\"answers\"/></Condition>\n</TreeNodesModel>\n</root>",
+                3, "port 'id' of Leaf is a string, not 'double'"},
+        BadCase{"ModelLeafAsAControl",
+                "<root>\n<TreeNodesModel>\n<Control ID=\"Leaf\"/>\n</TreeNodesModel>\n</root>", 3,
+                "Leaf is a leaf: declare it as an <Action> or <Condition>"},
         BadCase{"DuplicateTreeId",
                 "<root>\n<BehaviorTree ID=\"A\"><AlwaysSuccess/></BehaviorTree>\n"
                 "<BehaviorTree ID=\"A\"><AlwaysSuccess/></BehaviorTree>\n</root>",
@@ -217,27 +241,41 @@ INSTANTIATE_TEST_SUITE_P(
                 "Leaf needs port 'id'"},
         BadCase{"UnknownPort", TreeFile("<Sequence nmae=\"x\"><AlwaysSuccess/></Sequence>"), 3,
                 "Sequence has no port 'nmae'"},
-        BadCase{"ScriptingAttribute", TreeFile("<AlwaysSuccess _skipIf=\"A\"/>"), 3,
-                "attribute '_skipIf' is not supported"},
+        BadCase{"MisspeltCondition", TreeFile("<AlwaysSuccess _skipif=\"A\"/>"), 3,
+                "unknown attribute '_skipif' (did you mean '_skipIf'?)"},
+        BadCase{"ScriptSyntax", TreeFile("<Sequence>\n<Script code=\"A := (1 + \"/>\n</Sequence>"), 4,
+                "Script code 'A := (1 + ': the script ends too soon"},
+        BadCase{"ScriptWritesAnUndeclaredVariable", TreeFile("<Script code=\"A = 1\"/>"), 3,
+                "'A' is written with '=' but nothing declares it"},
+        BadCase{"ScriptAgainstAPortsType",
+                TreeFile("<Sequence>\n<Script code=\"Speed := 'fast'\"/>\n<SetFloat key=\"{Speed}\" value=\"2\"/>\n</Sequence>"),
+                4, "cannot store a string in the number 'Speed'"},
+        BadCase{"ConditionComparesAStringWithANumber",
+                TreeFile("<Sequence>\n<Leaf id=\"a\" _skipIf=\"Name == 3\"/>\n<Script code=\"Name := 'x'\"/>\n</Sequence>"),
+                4, "compares a string with a number"},
+        BadCase{"SwitchCaseOfAnotherType",
+                TreeFile("<Sequence>\n<SetFloat key=\"{Mode}\" value=\"1\"/>\n<Switch2 variable=\"{Mode}\" "
+                         "case_1=\"1\" case_2=\"walk\">\n<AlwaysSuccess/><AlwaysSuccess/><AlwaysSuccess/>\n</Switch2>\n</Sequence>"),
+                5, "Switch2: case_2 'walk' is not a float like 'Mode'"},
+        BadCase{"LoopItemOfAnotherType", TreeFile("<LoopInt queue=\"1;two\" value=\"{n}\"><AlwaysSuccess/></LoopInt>"),
+                3, "LoopInt: queue item 'two' is not a float"},
+        BadCase{"BadStatus", TreeFile("<Precondition if=\"true\" else=\"MAYBE\"><AlwaysSuccess/></Precondition>"), 3,
+                "port 'else' of Precondition takes SUCCESS, FAILURE or SKIPPED, not 'MAYBE'"},
         BadCase{"BadNumber", TreeFile("<Timeout msec=\"soon\"><AlwaysSuccess/></Timeout>"), 3,
                 "bad value 'soon' for port 'msec' of Timeout: expected a number"},
         BadCase{"BadWholeNumber", TreeFile("<Repeat num_cycles=\"2.5\"><AlwaysSuccess/></Repeat>"), 3,
                 "bad value '2.5' for port 'num_cycles' of Repeat: expected a whole number"},
-        BadCase{"BadBool", TreeFile("<CheckBool key=\"A\" value=\"yes\"/>"), 3, "expected true or false"},
-        BadCase{"BadOp", TreeFile("<CompareFloat key=\"A\" op=\"=~\" value=\"1\"/>"), 3, "unknown op '=~'"},
-        BadCase{"LiteralOnlyPortGivenAVariable", TreeFile("<CompareFloat key=\"A\" op=\"{Op}\" value=\"1\"/>"), 3,
+        BadCase{"BadBool", TreeFile("<CheckBool key=\"{A}\" value=\"yes\"/>"), 3, "expected true or false"},
+        BadCase{"BadOp", TreeFile("<CompareFloat key=\"{A}\" op=\"=~\" value=\"1\"/>"), 3, "unknown op '=~'"},
+        BadCase{"LiteralOnlyPortGivenAVariable", TreeFile("<CompareFloat key=\"{A}\" op=\"{Op}\" value=\"1\"/>"), 3,
                 "port 'op' of CompareFloat takes literal text, not a variable"},
-        BadCase{"EmptyVariableName", TreeFile("<CheckBool key=\"\"/>"), 3,
-                "port 'key' of CheckBool needs a variable name"},
+        BadCase{"VariableWithoutBraces", TreeFile("<CheckBool key=\"Alarm\"/>"), 3,
+                "port 'key' of CheckBool names a variable: write it in braces, as {Alarm}"},
         BadCase{
             "VariableOfTwoTypes",
             TreeFile(
-                "<Sequence>\n<CheckBool key=\"X\"/>\n<CompareFloat key=\"X\" op=\"&lt;\" value=\"1\"/>\n</Sequence>"),
+                "<Sequence>\n<CheckBool key=\"{X}\"/>\n<CompareFloat key=\"{X}\" op=\"&lt;\" value=\"1\"/>\n</Sequence>"),
             5, "variable 'X' is used as a float here but is a bool elsewhere"},
-        BadCase{"UsedAgainstItsDeclaration",
-                "<root>\n<Blackboard><Bool name=\"Speed\"/></Blackboard>\n<BehaviorTree ID=\"A\">\n"
-                "<SetFloat key=\"Speed\" value=\"2\"/>\n</BehaviorTree>\n</root>",
-                4, "variable 'Speed' is used as a float here but is a bool"},
         BadCase{"UnknownSubTree", TreeFile("<SubTree ID=\"Nope\"/>"), 3, "unknown SubTree 'Nope'"},
         BadCase{"SubTreeIncludesItself",
                 "<root main_tree_to_execute=\"A\">\n<BehaviorTree ID=\"A\"><SubTree ID=\"B\"/></BehaviorTree>\n"
@@ -250,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{
             "SubTreeBadLiteral",
             "<root main_tree_to_execute=\"A\">\n<BehaviorTree ID=\"A\">\n<SubTree ID=\"B\" pace=\"fast\"/>\n"
-            "</BehaviorTree>\n<BehaviorTree ID=\"B\"><SetFloat key=\"x\" value=\"{pace}\"/></BehaviorTree>\n</root>",
+            "</BehaviorTree>\n<BehaviorTree ID=\"B\"><SetFloat key=\"{x}\" value=\"{pace}\"/></BehaviorTree>\n</root>",
             3, "bad value 'fast' for 'pace' of SubTree 'B': expected a float"},
         BadCase{"DecoratorWithTwoChildren", TreeFile("<Inverter><AlwaysSuccess/><AlwaysFailure/></Inverter>"), 3,
                 "Inverter takes 1 child, not 2"},
@@ -267,13 +305,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "num_cycles must be -1 (forever) or more"},
         BadCase{"NegativeTime", TreeFile("<Sleep msec=\"-5\"/>"), 3, "a time cannot be negative"},
         BadCase{"UnexpectedText", TreeFile("<Sequence>go<AlwaysSuccess/></Sequence>"), 3, "unexpected text 'go'"},
-        BadCase{"UnknownVariableType", "<root>\n<Blackboard>\n<Int name=\"x\"/>\n</Blackboard>\n</root>", 3,
-                "unknown variable type <Int>"},
-        BadCase{"VariableDeclaredTwice",
-                "<root>\n<Blackboard>\n<Float name=\"x\"/>\n<Bool name=\"x\"/>\n</Blackboard>\n</root>", 4,
-                "variable 'x' is declared twice"},
-        BadCase{"BadStartingValue", "<root>\n<Blackboard>\n<Float name=\"x\" value=\"fast\"/>\n</Blackboard>\n</root>",
-                3, "bad value 'fast' for Float 'x'"},
         BadCase{"NestedTooDeep", TreeFile(Nested("Inverter", 70)), 3, "nested more than 64 deep"},
         BadCase{"SubtreesMultiplyingBeyondReason", ExpansionBomb(), 21, "more than 10000 nodes"}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -328,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RegistrationCase{"PortTwice", "A", {P::In("x", T::Float), P::In("x", T::Int)}, "declared twice"},
                       RegistrationCase{
                           "BadDefault", "A", {P::In("x", T::Float, "fast")}, "default 'fast' is not a float"},
-                      RegistrationCase{"IntVariable", "A", {P::Var("x", T::Int)}, "must be float, bool or Vector3"}),
+                      RegistrationCase{"IntVariable", "A", {P::Var("x", T::Int)}, "must be float, bool, Vector3 or string"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 const std::string kDataDir = std::string(TAMBERLOK_ASSETS) + "/../tests/platform/bt/data";
@@ -339,6 +370,10 @@ TEST(BtLibrary, LoadsEachFileOnceAndLoadAllChecksTheWholeFolder) {
     auto first = good.Load("Patrol.xml");
     EXPECT_EQ(first, good.Load("Patrol.xml")) << "parsed once, shared after";
     EXPECT_EQ(first->File(), kDataDir + "/good/Patrol.xml");
+    ASSERT_EQ(first->Files().size(), 2U);
+    EXPECT_EQ(first->Files()[1],
+              std::filesystem::path(kDataDir + "/good/nested/Walk.xml").lexically_normal().generic_string());
+    EXPECT_TRUE(first->UndeclaredNodes().empty()) << "Patrol declares CheckBool, the file it includes Leaf";
     good.LoadAll();
     EXPECT_TRUE(good.IsLoaded("nested/Guard.xml"));
 

@@ -68,9 +68,9 @@ TEST_P(BtPorts, ResolveToLiteralsDefaultsOrVariables) {
     Engine::BtNodeRegistry registry;
     registry.Register<Probe>("Probe");
     const std::string body = std::string(
-                                 "<Sequence><SetFloat key=\"S\" value=\"1.25\"/><SetFloat key=\"N\" value=\"2.6\"/>"
-                                 "<SetBool key=\"B\" value=\"true\"/><Probe ") +
-                             c.attributes + " product=\"P\" heard=\"{H}\" where=\"W\"/></Sequence>";
+                                 "<Sequence><SetFloat key=\"{S}\" value=\"1.25\"/><SetFloat key=\"{N}\" value=\"2.6\"/>"
+                                 "<SetBool key=\"{B}\" value=\"true\"/><Probe ") +
+                             c.attributes + " product=\"{P}\" heard=\"{H}\" where=\"{W}\"/></Sequence>";
     Engine::BtTreeInstance instance(Engine::BtTreeParser(registry).ParseText(BtTest::TreeFile(body), "p.xml"), nullptr);
     EXPECT_EQ(instance.Tick(0.1F), c.result);
     const Engine::Blackboard& v = instance.Variables();

@@ -80,6 +80,8 @@ inline char Letter(Engine::NodeStatus s) {
             return 'S';
         case Engine::NodeStatus::Failure:
             return 'F';
+        case Engine::NodeStatus::Skipped:
+            return 'K';
         case Engine::NodeStatus::Idle:
             break;
     }
