@@ -21,23 +21,16 @@ namespace {
 constexpr int kTrees = 45;
 
 constexpr const char* kTree = R"(<root BTCPP_format="4" main_tree_to_execute="Bot">
-  <Blackboard>
-    <Float name="CurrentSpeed" value="1.6"/>
-    <Bool name="AttackPlayer" value="false"/>
-    <Bool name="IsMostPowerful" value="false"/>
-    <Bool name="IsLessPowerfull" value="false"/>
-    <Float name="PlayerKnivesPercent" value="0"/>
-  </Blackboard>
   <BehaviorTree ID="Bot">
     <ReactiveFallback>
       <ReactiveSequence name="flee">
-        <CheckBool key="IsLessPowerfull"/>
-        <CompareFloat key="PlayerKnivesPercent" op="&gt;" value="40"/>
+        <CheckBool key="{IsLessPowerfull}"/>
+        <CompareFloat key="{PlayerKnivesPercent}" op="&gt;" value="40"/>
         <Timeout msec="3000"><MoveTo goal="{Corner}" speed="{CurrentSpeed}" position="{Position}"/></Timeout>
       </ReactiveSequence>
       <ReactiveSequence name="hunt">
-        <CheckBool key="AttackPlayer"/>
-        <Inverter><CheckBool key="IsLessPowerfull"/></Inverter>
+        <CheckBool key="{AttackPlayer}"/>
+        <Inverter><CheckBool key="{IsLessPowerfull}"/></Inverter>
         <Sequence>
           <Pick goal="{Target}" seed="7"/>
           <Timeout msec="2000"><MoveTo goal="{Target}" speed="{CurrentSpeed}" position="{Position}"/></Timeout>
@@ -45,14 +38,14 @@ constexpr const char* kTree = R"(<root BTCPP_format="4" main_tree_to_execute="Bo
       </ReactiveSequence>
       <Sequence name="gather">
         <Fallback>
-          <CheckBool key="IsMostPowerful"/>
+          <CheckBool key="{IsMostPowerful}"/>
           <ForceSuccess><Pick goal="{Knife}" seed="3"/></ForceSuccess>
         </Fallback>
         <Parallel success_count="1">
           <MoveTo goal="{Knife}" speed="{CurrentSpeed}" position="{Position}"/>
-          <Repeat num_cycles="-1"><Sequence><Sleep msec="250"/><SetFloat key="Looked" value="1"/></Sequence></Repeat>
+          <Repeat num_cycles="-1"><Sequence><Sleep msec="250"/><SetFloat key="{Looked}" value="1"/></Sequence></Repeat>
         </Parallel>
-        <Delay delay_msec="100"><SetBool key="Rested" value="true"/></Delay>
+        <Delay delay_msec="100"><SetBool key="{Rested}" value="true"/></Delay>
       </Sequence>
     </ReactiveFallback>
   </BehaviorTree>
@@ -128,6 +121,15 @@ struct Feeder {
           most(b.Find("IsMostPowerful")),
           percent(b.Find("PlayerKnivesPercent")),
           speed(b.Find("CurrentSpeed")) {}
+    // The starting values a bot's template gives.
+    static void Start(Engine::Blackboard& b) {
+        b.Set(b.Find("CurrentSpeed"), 1.6F);
+        b.Set(b.Find("AttackPlayer"), false);
+        b.Set(b.Find("IsMostPowerful"), false);
+        b.Set(b.Find("IsLessPowerfull"), false);
+        b.Set(b.Find("PlayerKnivesPercent"), 0.0F);
+        for (const char* v : {"Corner", "Target", "Knife", "Position"}) b.Set(b.Find(v), Engine::Vector3{});
+    }
     void Feed(Engine::Blackboard& b, int frame, int index) const {
         const int f = frame + index * 17;
         if (f % 240 == 0) b.Set(attack, !b.GetBool(attack));
@@ -144,7 +146,10 @@ void TickFortyFiveTrees(benchmark::State& state) {
     auto tree = Engine::BtTreeParser(registry).ParseText(kTree, "bench.xml");
     std::vector<std::unique_ptr<Engine::BtTreeInstance>> trees;
     trees.reserve(kTrees);
-    for (int i = 0; i < kTrees; ++i) trees.push_back(std::make_unique<Engine::BtTreeInstance>(tree, nullptr));
+    for (int i = 0; i < kTrees; ++i) {
+        trees.push_back(std::make_unique<Engine::BtTreeInstance>(tree, nullptr));
+        Feeder::Start(trees.back()->Variables());
+    }
     const Feeder feeder(trees[0]->Variables());
     int frame = 0;
     for (auto _ : state) {
@@ -159,6 +164,8 @@ void TickFortyFiveTrees(benchmark::State& state) {
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(TickFortyFiveTrees);
+// A fixed number of frames, for instruction counts under callgrind.
+BENCHMARK(TickFortyFiveTrees)->Iterations(600);
 
 // The same trees as components of 45 objects, ticked by whole headless frames.
 void FrameWithFortyFiveTreeComponents(benchmark::State& state) {
@@ -171,6 +178,7 @@ void FrameWithFortyFiveTreeComponents(benchmark::State& state) {
     for (int i = 0; i < kTrees; ++i) {
         auto& bt = rt.GetWorld().CreateObject("Bot").AddComponent<Engine::BehaviourTree>();
         bt.UseTree("Bot.xml");
+        Feeder::Start(bt.Variables());
         bots.push_back(&bt);
     }
     const Feeder feeder(bots[0]->Variables());

@@ -40,7 +40,6 @@ BlackboardKey Blackboard::Declare(std::string_view name, VariableType type) {
     _types.push_back(type);
     _values.emplace_back();
     _slots.emplace(std::string(name), slot);
-    ++_unset;
     return {slot, type};
 }
 
@@ -79,7 +78,14 @@ void Blackboard::UnsetAt(std::int32_t slot) {
     if (!v.Set) return;
     v.Set = false;
     ++v.Updates;
-    ++_unset;
+    _unset += v.Watched ? 1 : 0;
+}
+
+void Blackboard::WatchAt(std::int32_t slot) {
+    Value& v = _values[static_cast<std::size_t>(slot)];
+    if (v.Watched) return;
+    v.Watched = true;
+    _unset += v.Set ? 0 : 1;
 }
 
 bool Blackboard::IsSet(BlackboardKey key) const {

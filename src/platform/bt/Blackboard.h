@@ -62,7 +62,9 @@ public:
     void UnsetAt(std::int32_t slot);
     // How many times the variable was written (a tree's starting values count once).
     [[nodiscard]] std::uint32_t UpdatesAt(std::int32_t slot) const { return At(slot).Updates; }
-    // How many declared variables hold no value; 0 lets nodes skip their checks.
+    // Marks a variable that tree nodes read through their inputs.
+    void WatchAt(std::int32_t slot);
+    // How many watched variables hold no value; 0 lets nodes skip their checks.
     [[nodiscard]] std::size_t UnsetCount() const { return _unset; }
 
     [[nodiscard]] std::size_t Size() const { return _names.size(); }
@@ -76,6 +78,7 @@ private:
         float F = 0.0F;
         bool B = false;
         bool Set = false;
+        bool Watched = false;
         std::uint32_t Updates = 0;
         Vector3 V;
         std::string S;
@@ -85,7 +88,7 @@ private:
         Value& v = _values[static_cast<std::size_t>(slot)];
         if (!v.Set) {
             v.Set = true;
-            --_unset;
+            _unset -= v.Watched ? 1 : 0;
         }
         ++v.Updates;
         return v;

@@ -62,7 +62,7 @@ struct BtBuiltin {
     // Ports the tree builder reads itself (scripts, statuses, variables of any type); the
     // declarations then only name them.
     bool Special = false;
-    int Cases = 0;                    // Switch2 to Switch6
+    int Cases = 0;                            // Switch2 to Switch6
     VariableType Item = VariableType::Float;  // what a Loop node hands its child
     // A helper of this runtime rather than of the standard set: a file that uses it must
     // declare it in its TreeNodesModel for the editors.

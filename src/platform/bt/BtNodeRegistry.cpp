@@ -91,9 +91,12 @@ const BtActionType* BtNodeRegistry::Find(std::string_view name) const {
 }
 
 void BtNodeRegistry::RegisterEnum(std::string name, int value) {
-    const bool word = !name.empty() && (std::isalpha(static_cast<unsigned char>(name.front())) != 0 || name.front() == '_') &&
-                      std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; });
-    if (!word || name == "true" || name == "false") throw ArgumentError("enum '" + name + "': not a name scripts can use");
+    const bool word = !name.empty() &&
+                      (std::isalpha(static_cast<unsigned char>(name.front())) != 0 || name.front() == '_') &&
+                      std::all_of(name.begin(), name.end(),
+                                  [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; });
+    if (!word || name == "true" || name == "false")
+        throw ArgumentError("enum '" + name + "': not a name scripts can use");
     auto [it, added] = _enums.emplace(name, value);
     if (!added && it->second != value) {
         throw ArgumentError("enum '" + name + "' is " + std::to_string(it->second) + " already, not " +

@@ -22,9 +22,9 @@ struct Token {
 
 // Splits a script into tokens; false with `error` on a character that starts none.
 bool Lex(std::string_view code, std::vector<Token>& out, std::string& error) {
-    static constexpr std::string_view kPunct[] = {":=", "+=", "-=", "*=", "/=", "==", "!=", "<=", ">=", "&&", "||",
-                                                  "=",  "+",  "-",  "*",  "/",  "<",  ">",  "!",  "&",  "|",  "^",
-                                                  "~",  "(",  ")",  "?",  ":",  ";"};
+    static constexpr std::string_view kPunct[] = {":=", "+=", "-=", "*=", "/=", "==", "!=", "<=", ">=", "&&",
+                                                  "||", "=",  "+",  "-",  "*",  "/",  "<",  ">",  "!",  "&",
+                                                  "|",  "^",  "~",  "(",  ")",  "?",  ":",  ";"};
     std::size_t i = 0;
     while (i < code.size()) {
         const char c = code[i];
@@ -48,7 +48,8 @@ bool Lex(std::string_view code, std::vector<Token>& out, std::string& error) {
                 }
                 t.Number = static_cast<double>(v);
             } else {
-                while (j < code.size() && (std::isdigit(static_cast<unsigned char>(code[j])) != 0 || code[j] == '.')) ++j;
+                while (j < code.size() && (std::isdigit(static_cast<unsigned char>(code[j])) != 0 || code[j] == '.'))
+                    ++j;
                 if (j < code.size() && (code[j] == 'e' || code[j] == 'E')) {
                     ++j;
                     if (j < code.size() && (code[j] == '+' || code[j] == '-')) ++j;
@@ -175,9 +176,9 @@ private:
     }
 
     std::int32_t Statement() {
-        static constexpr std::pair<std::string_view, Op> kAssign[] = {
-            {":=", Op::Declare},   {"=", Op::Assign},     {"+=", Op::AddAssign},
-            {"-=", Op::SubAssign}, {"*=", Op::MulAssign}, {"/=", Op::DivAssign}};
+        static constexpr std::pair<std::string_view, Op> kAssign[] = {{":=", Op::Declare},   {"=", Op::Assign},
+                                                                      {"+=", Op::AddAssign}, {"-=", Op::SubAssign},
+                                                                      {"*=", Op::MulAssign}, {"/=", Op::DivAssign}};
         if (Peek().Kind == Tok::Name && _t[_at + 1].Kind == Tok::Punct) {
             for (const auto& [text, op] : kAssign) {
                 if (_t[_at + 1].Text != text) continue;
@@ -235,7 +236,8 @@ private:
 
     std::int32_t Unary(int depth) {
         if (depth > kMaxDepth) return Fail("the script nests too deep");
-        for (const auto& [text, op] : {std::pair<std::string_view, Op>{"-", Op::Neg}, {"!", Op::Not}, {"~", Op::BitNot}}) {
+        for (const auto& [text, op] :
+             {std::pair<std::string_view, Op>{"-", Op::Neg}, {"!", Op::Not}, {"~", Op::BitNot}}) {
             if (Take(text)) return Pair(op, Unary(depth + 1), -1);
         }
         return Primary(depth);
@@ -368,7 +370,9 @@ private:
 
     Kind Assignment(Node& n) {
         const std::string& full = _s._names[static_cast<std::size_t>(n.Name)];
-        const bool declares = n.What == Op::Declare;
+        // "=" writes only a variable that exists; the compound forms read it first, so with
+        // nothing else to go by they make it the kind their value is.
+        const bool declares = n.What == Op::Declare || (_guess && n.What != Op::Assign);
         if (!declares && !_names.Find(full).Valid()) {
             if (_guess) return Wrong("'" + full + "' is written with '" + Symbol(n.What) + "' but nothing declares it");
             return Pending("cannot tell the type of '" + full + "'");
@@ -377,14 +381,14 @@ private:
         if (_names.Find(full).Valid()) target = Variable(n, Kind::Unknown, false);
         if (Fatal) return Kind::Unknown;
         const Kind valueHint = target != Kind::Unknown ? target : Kind::Unknown;
-        const Kind value = Type(n.A, n.What == Op::AddAssign || declares || n.What == Op::Assign
-                                         ? valueHint
-                                         : Kind::Number);
+        const Kind value =
+            Type(n.A, n.What == Op::AddAssign || declares || n.What == Op::Assign ? valueHint : Kind::Number);
         if (value == Kind::Unknown) return Kind::Unknown;
         if (target == Kind::Unknown) target = Variable(n, value, true);
         if (target == Kind::Unknown) return Kind::Unknown;
         const bool fits = target == Kind::Text ? value == Kind::Text : Numeric(value);
-        if (!fits) return Wrong("cannot store a " + std::string(Name(value)) + " in the " + Name(target) + " '" + full + "'");
+        if (!fits)
+            return Wrong("cannot store a " + std::string(Name(value)) + " in the " + Name(target) + " '" + full + "'");
         if (n.What != Op::Declare && n.What != Op::Assign && n.What != Op::AddAssign && target != Kind::Number) {
             return Wrong("'" + Symbol(n.What) + "' needs a number, and '" + full + "' is a " + Name(target));
         }
@@ -411,10 +415,13 @@ private:
 
     // Types two operands, letting a known one tell an unknown one its type.
     bool Both(const Node& n, Kind hint, Kind& a, Kind& b) {
+        const std::string before = Error;
         a = Type(n.A, hint);
         b = Type(n.B, a != Kind::Unknown ? a : hint);
         if (a == Kind::Unknown && b != Kind::Unknown) a = Type(n.A, b);
-        return a != Kind::Unknown && b != Kind::Unknown;
+        const bool known = a != Kind::Unknown && b != Kind::Unknown;
+        if (known && !Fatal) Error = before;  // what was pending on the way is known now
+        return known;
     }
 
     Kind Compute(Node& n, Kind hint) {
@@ -437,8 +444,9 @@ private:
             case Op::DivAssign:
                 return Assignment(n);
             case Op::Then:
-                Type(n.A, Kind::Unknown);
-                return Type(n.B, hint);
+                a = Type(n.A, Kind::Unknown);
+                b = Type(n.B, hint);
+                return a == Kind::Unknown ? a : b;
             case Op::Neg:
             case Op::BitNot:
                 a = Type(n.A, Kind::Number);
@@ -471,15 +479,17 @@ private:
             case Op::Lt:
             case Op::Le:
             case Op::Gt:
-            case Op::Ge:
+            case Op::Ge: {
+                const std::string before = Error;
                 if (!Both(n, Kind::Unknown, a, b)) {
                     if (!_guess || Fatal) return Kind::Unknown;
                     // Neither side tells the other: a comparison is most often of numbers.
-                    Error.clear();
                     if (!Both(n, Kind::Number, a, b)) return Kind::Unknown;
+                    Error = before;
                 }
                 if ((a == Kind::Text) != (b == Kind::Text)) return Wrong("compares a string with a number");
                 return Kind::Bool;
+            }
             case Op::Choice:
                 a = Type(n.A, Kind::Bool);
                 if (a == Kind::Text) return Wrong("a string cannot choose");
@@ -500,7 +510,7 @@ bool BtScript::Bind(BtScriptNames& names, bool guess, bool truth, std::string& e
     Binder b(*this, names, guess);
     const Kind k = b.Type(_root, truth ? Kind::Bool : Kind::Unknown);
     fatal = b.Fatal;
-    if (k == Kind::Unknown || b.Fatal) {
+    if (k == Kind::Unknown || b.Fatal || !b.Error.empty()) {
         error = b.Error.empty() ? "cannot tell the type of its value" : b.Error;
         return false;
     }
@@ -603,7 +613,8 @@ bool BtScript::Eval(std::int32_t i, Blackboard& vars, ScriptValue& out) const {
         }
         case Op::Choice:
             if (!Eval(n.A, vars, out)) return false;
-            return Eval(out.Truth() ? n.B : n.C, vars, out) && (n.Type != Kind::Number || (SetNumber(out, Num(out)), true));
+            return Eval(out.Truth() ? n.B : n.C, vars, out) &&
+                   (n.Type != Kind::Number || (SetNumber(out, Num(out)), true));
         case Op::Declare:
         case Op::Assign:
         case Op::AddAssign:

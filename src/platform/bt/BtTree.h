@@ -48,7 +48,7 @@ struct BtNode {
     std::int32_t Key = -1;    // the variable of CheckBool ... SetFloat, SetBlackboard's output, Switch, Loop's queue
     std::int32_t Key2 = -1;   // SetBlackboard's source variable, Loop's value
     VariableType KeyType = VariableType::Float;
-    std::int32_t Script = -1;  // Script, ScriptCondition, Precondition
+    std::int32_t Script = -1;               // Script, ScriptCondition, Precondition
     NodeStatus Else = NodeStatus::Failure;  // Precondition's else, a Loop's if_empty
     std::uint32_t FirstLiteral = 0;         // Switch cases, a Loop's written queue: into BtTree::Literals()
     std::uint32_t LiteralCount = 0;

@@ -63,6 +63,7 @@ BtTreeInstance::BtTreeInstance(std::shared_ptr<const BtTree> tree, GameObject* o
     _actions.resize(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const BtNode& n = nodes[i];
+        for (std::int32_t slot : _tree->Reads(n)) _variables.WatchAt(slot);
         if (n.Kind != BtNodeKind::Action) continue;
         _actions[i] = n.Action->Make();
         if (!_actions[i]) throw AssertionError(_tree->Where(n) + ": the factory of " + n.TypeName + " made nothing");
@@ -101,15 +102,112 @@ void BtTreeInstance::Halt() {
     HaltNode(0);
 }
 
+NodeStatus BtTreeInstance::TickSequence(std::uint32_t i, bool memory, bool async) {
+    const BtNode& n = _tree->Node(i);
+    NodeState& s = _states[i];
+    while (s.Cursor < n.ChildCount) {
+        const std::uint32_t child = _tree->Child(n, s.Cursor);
+        const bool resumed = async && _states[child].Status == NodeStatus::Running;
+        const NodeStatus r = TickNode(child);
+        if (r == NodeStatus::Running) return r;
+        if (r == NodeStatus::Failure) {
+            if (!memory) s.Cursor = 0;
+            s.Count = 0;
+            return r;
+        }
+        if (r == NodeStatus::Skipped) ++s.Count;
+        ++s.Cursor;
+        if (async && r == NodeStatus::Success && !resumed && s.Cursor < n.ChildCount) return NodeStatus::Running;
+    }
+    const bool allSkipped = s.Count == static_cast<std::int32_t>(n.ChildCount);
+    s.Cursor = 0;
+    s.Count = 0;
+    return allSkipped ? NodeStatus::Skipped : NodeStatus::Success;
+}
+
+inline NodeStatus BtTreeInstance::Run(std::uint32_t i, const BtNode& n) {
+    NodeStatus r = NodeStatus::Failure;
+    switch (n.Kind) {
+        case BtNodeKind::Sequence:
+            return TickSequence(i, false, false);
+        case BtNodeKind::SequenceWithMemory:
+            return TickSequence(i, true, false);
+        case BtNodeKind::AsyncSequence:
+            return TickSequence(i, false, true);
+        case BtNodeKind::Fallback:
+            return TickFallback(i, false);
+        case BtNodeKind::AsyncFallback:
+            return TickFallback(i, true);
+        case BtNodeKind::ReactiveSequence:
+            return TickReactive(i, NodeStatus::Failure);
+        case BtNodeKind::ReactiveFallback:
+            return TickReactive(i, NodeStatus::Success);
+        case BtNodeKind::Parallel:
+            return TickParallel(i);
+        case BtNodeKind::ParallelAll:
+            return TickParallelAll(i);
+        case BtNodeKind::IfThenElse:
+            return TickIfThenElse(i);
+        case BtNodeKind::WhileDoElse:
+            return TickWhileDoElse(i);
+        case BtNodeKind::Switch:
+            return TickSwitch(i);
+        case BtNodeKind::TryCatch:
+            return TickTryCatch(i);
+        case BtNodeKind::Inverter:
+            r = TickNode(_tree->Child(n, 0));
+            if (IsFinished(r)) r = r == NodeStatus::Success ? NodeStatus::Failure : NodeStatus::Success;
+            return r;
+        case BtNodeKind::ForceSuccess:
+        case BtNodeKind::ForceFailure:
+            r = TickNode(_tree->Child(n, 0));
+            if (IsFinished(r)) r = n.Kind == BtNodeKind::ForceSuccess ? NodeStatus::Success : NodeStatus::Failure;
+            return r;
+        case BtNodeKind::KeepRunningUntilFailure:
+            r = TickNode(_tree->Child(n, 0));
+            return r == NodeStatus::Success ? NodeStatus::Running : r;
+        case BtNodeKind::PassThrough:
+            return TickNode(_tree->Child(n, 0));
+        case BtNodeKind::Repeat:
+            return TickLoop(i, NodeStatus::Success);
+        case BtNodeKind::RetryUntilSuccessful:
+            return TickLoop(i, NodeStatus::Failure);
+        case BtNodeKind::RunOnce:
+            return TickRunOnce(i);
+        case BtNodeKind::Precondition:
+            return TickPrecondition(i);
+        case BtNodeKind::SkipUnlessUpdated:
+        case BtNodeKind::WaitValueUpdate:
+            return TickUpdated(i);
+        case BtNodeKind::Loop:
+            return TickQueue(i);
+        case BtNodeKind::Timeout:
+        case BtNodeKind::Delay:
+        case BtNodeKind::Sleep:
+            return TickTimed(i);
+        case BtNodeKind::Action:
+            return TickAction(i);
+        default:
+            return TickLeaf(i, n);
+    }
+}
+
 NodeStatus BtTreeInstance::TickNode(std::uint32_t i) {
     const BtNode& n = _tree->Node(i);
+    if (_variables.UnsetCount() != 0 || n.HasConditions) return TickGuarded(i, n);
+    const NodeStatus r = Run(i, n);
+    _states[i].Status = r;
+    return r;
+}
+
+NodeStatus BtTreeInstance::TickGuarded(std::uint32_t i, const BtNode& n) {
     NodeStatus r = NodeStatus::Failure;
     if (n.HasConditions && PreConditions(i, n, r)) {
         _states[i].Status = r;
         PostConditions(n, r);
         return r;
     }
-    if (_variables.UnsetCount() != 0 && n.ReadCount != 0 && ReadsUnset(n)) {
+    if (n.ReadCount != 0 && _variables.UnsetCount() != 0 && ReadsUnset(n)) {
         // An input holds no value: the node cannot do its work.
         HaltNode(i);
         r = NodeStatus::Failure;
@@ -180,102 +278,12 @@ void BtTreeInstance::PostConditions(const BtNode& n, NodeStatus result) {
     run(BtCondition::Post);
 }
 
-NodeStatus BtTreeInstance::Run(std::uint32_t i, const BtNode& n) {
-    NodeStatus r = NodeStatus::Failure;
-    switch (n.Kind) {
-        case BtNodeKind::Sequence:
-            return TickSequence(i, false, false);
-        case BtNodeKind::SequenceWithMemory:
-            return TickSequence(i, true, false);
-        case BtNodeKind::AsyncSequence:
-            return TickSequence(i, false, true);
-        case BtNodeKind::Fallback:
-            return TickFallback(i, false);
-        case BtNodeKind::AsyncFallback:
-            return TickFallback(i, true);
-        case BtNodeKind::ReactiveSequence:
-            return TickReactive(i, NodeStatus::Failure);
-        case BtNodeKind::ReactiveFallback:
-            return TickReactive(i, NodeStatus::Success);
-        case BtNodeKind::Parallel:
-            return TickParallel(i);
-        case BtNodeKind::ParallelAll:
-            return TickParallelAll(i);
-        case BtNodeKind::IfThenElse:
-            return TickIfThenElse(i);
-        case BtNodeKind::WhileDoElse:
-            return TickWhileDoElse(i);
-        case BtNodeKind::Switch:
-            return TickSwitch(i);
-        case BtNodeKind::TryCatch:
-            return TickTryCatch(i);
-        case BtNodeKind::Inverter:
-            r = TickNode(_tree->Child(n, 0));
-            if (IsFinished(r)) r = r == NodeStatus::Success ? NodeStatus::Failure : NodeStatus::Success;
-            return r;
-        case BtNodeKind::ForceSuccess:
-        case BtNodeKind::ForceFailure:
-            r = TickNode(_tree->Child(n, 0));
-            if (IsFinished(r)) r = n.Kind == BtNodeKind::ForceSuccess ? NodeStatus::Success : NodeStatus::Failure;
-            return r;
-        case BtNodeKind::KeepRunningUntilFailure:
-            r = TickNode(_tree->Child(n, 0));
-            return r == NodeStatus::Success ? NodeStatus::Running : r;
-        case BtNodeKind::PassThrough:
-            return TickNode(_tree->Child(n, 0));
-        case BtNodeKind::Repeat:
-            return TickLoop(i, NodeStatus::Success);
-        case BtNodeKind::RetryUntilSuccessful:
-            return TickLoop(i, NodeStatus::Failure);
-        case BtNodeKind::RunOnce:
-            return TickRunOnce(i);
-        case BtNodeKind::Precondition:
-            return TickPrecondition(i);
-        case BtNodeKind::SkipUnlessUpdated:
-        case BtNodeKind::WaitValueUpdate:
-            return TickUpdated(i);
-        case BtNodeKind::Loop:
-            return TickQueue(i);
-        case BtNodeKind::Timeout:
-        case BtNodeKind::Delay:
-        case BtNodeKind::Sleep:
-            return TickTimed(i);
-        case BtNodeKind::Action:
-            return TickAction(i);
-        default:
-            return TickLeaf(i, n);
-    }
-}
-
-NodeStatus BtTreeInstance::TickSequence(std::uint32_t i, bool memory, bool async) {
-    const BtNode& n = _tree->Node(i);
-    NodeState& s = _states[i];
-    while (s.Cursor < n.ChildCount) {
-        const std::uint32_t child = _tree->Child(n, s.Cursor);
-        const bool resumed = _states[child].Status == NodeStatus::Running;
-        const NodeStatus r = TickNode(child);
-        if (r == NodeStatus::Running) return r;
-        if (r == NodeStatus::Failure) {
-            if (!memory) s.Cursor = 0;
-            s.Count = 0;
-            return r;
-        }
-        if (r == NodeStatus::Skipped) ++s.Count;
-        ++s.Cursor;
-        if (async && r == NodeStatus::Success && !resumed && s.Cursor < n.ChildCount) return NodeStatus::Running;
-    }
-    const bool allSkipped = s.Count == static_cast<std::int32_t>(n.ChildCount);
-    s.Cursor = 0;
-    s.Count = 0;
-    return allSkipped ? NodeStatus::Skipped : NodeStatus::Success;
-}
-
 NodeStatus BtTreeInstance::TickFallback(std::uint32_t i, bool async) {
     const BtNode& n = _tree->Node(i);
     NodeState& s = _states[i];
     while (s.Cursor < n.ChildCount) {
         const std::uint32_t child = _tree->Child(n, s.Cursor);
-        const bool resumed = _states[child].Status == NodeStatus::Running;
+        const bool resumed = async && _states[child].Status == NodeStatus::Running;
         const NodeStatus r = TickNode(child);
         if (r == NodeStatus::Running) return r;
         if (r == NodeStatus::Success) {
@@ -316,15 +324,16 @@ NodeStatus BtTreeInstance::TickParallel(std::uint32_t i) {
     const std::int32_t needFailure = ResolveCount(n.Count2.Get(_variables), n.ChildCount);
     const auto children = static_cast<std::int32_t>(n.ChildCount);
     std::int32_t skipped = 0;
-    // s.Count: children that succeeded this round; s.Target: children that failed.
+    // s.Count: children that succeeded this round; s.Target: children that failed. The
+    // answer can change only when a child finishes, and it is given at once.
     for (std::uint32_t k = 0; k < n.ChildCount; ++k) {
         const std::uint32_t c = _tree->Child(n, k);
-        if (!IsFinished(_states[c].Status)) {
-            const NodeStatus r = TickNode(c);
-            s.Count += r == NodeStatus::Success ? 1 : 0;
-            s.Target += r == NodeStatus::Failure ? 1 : 0;
-            skipped += r == NodeStatus::Skipped ? 1 : 0;
-        }
+        if (IsFinished(_states[c].Status)) continue;
+        const NodeStatus r = TickNode(c);
+        if (r == NodeStatus::Running) continue;
+        s.Count += r == NodeStatus::Success ? 1 : 0;
+        s.Target += r == NodeStatus::Failure ? 1 : 0;
+        skipped += r == NodeStatus::Skipped ? 1 : 0;
         NodeStatus result = NodeStatus::Running;
         if (s.Count >= needSuccess || (written < 0 && s.Count + skipped >= needSuccess)) {
             result = NodeStatus::Success;
@@ -532,7 +541,8 @@ bool BtTreeInstance::NextQueueItem(std::uint32_t i, const BtNode& n) {
     bool ok = true;
     if (n.Key2 >= 0) {
         PortValue v;
-        if (n.KeyType == VariableType::Float) ok = ParseLiteral(item, v.F) && (_variables.SetFloatAt(n.Key2, v.F), true);
+        if (n.KeyType == VariableType::Float)
+            ok = ParseLiteral(item, v.F) && (_variables.SetFloatAt(n.Key2, v.F), true);
         if (n.KeyType == VariableType::Bool) ok = ParseLiteral(item, v.B) && (_variables.SetBoolAt(n.Key2, v.B), true);
         if (n.KeyType == VariableType::String) _variables.SetStringAt(n.Key2, item);
     }
@@ -592,7 +602,6 @@ NodeStatus BtTreeInstance::TickAction(std::uint32_t i) {
 
 NodeStatus BtTreeInstance::TickLeaf(std::uint32_t i, const BtNode& n) {
     const auto result = [](bool ok) { return ok ? NodeStatus::Success : NodeStatus::Failure; };
-    bool truth = false;
     switch (n.Kind) {
         case BtNodeKind::AlwaysSuccess:
             return NodeStatus::Success;
@@ -606,12 +615,24 @@ NodeStatus BtTreeInstance::TickLeaf(std::uint32_t i, const BtNode& n) {
         case BtNodeKind::SetFloat:
             _variables.SetFloatAt(n.Key, n.FloatValue.Get(_variables));
             return NodeStatus::Success;
+        case BtNodeKind::AlwaysFailure:
+            return NodeStatus::Failure;
+        default:
+            return TickBlackboardLeaf(i, n);
+    }
+}
+
+NodeStatus BtTreeInstance::TickBlackboardLeaf(std::uint32_t i, const BtNode& n) {
+    const auto result = [](bool ok) { return ok ? NodeStatus::Success : NodeStatus::Failure; };
+    switch (n.Kind) {
         case BtNodeKind::Script: {
             ScriptValue ignored;
             return result(_tree->Script(n.Script).Run(_variables, ignored));
         }
-        case BtNodeKind::ScriptCondition:
+        case BtNodeKind::ScriptCondition: {
+            bool truth = false;
             return result(_tree->Script(n.Script).Check(_variables, truth) && truth);
+        }
         case BtNodeKind::SetBlackboard:
             CopyInto(_variables, n);
             return NodeStatus::Success;
@@ -626,7 +647,7 @@ NodeStatus BtTreeInstance::TickLeaf(std::uint32_t i, const BtNode& n) {
             return result(changed);
         }
         default:
-            return NodeStatus::Failure;  // AlwaysFailure
+            return NodeStatus::Failure;
     }
 }
 

@@ -47,7 +47,8 @@ private:
     };
 
     NodeStatus TickNode(std::uint32_t i);
-    NodeStatus Run(std::uint32_t i, const BtNode& n);
+    NodeStatus TickGuarded(std::uint32_t i, const BtNode& n);
+    [[gnu::always_inline]] inline NodeStatus Run(std::uint32_t i, const BtNode& n);
     bool PreConditions(std::uint32_t i, const BtNode& n, NodeStatus& result);
     void PostConditions(const BtNode& n, NodeStatus result);
     bool Holds(const BtNode& n, BtCondition c, bool& truth);
@@ -69,6 +70,7 @@ private:
     NodeStatus TickTimed(std::uint32_t i);
     NodeStatus TickAction(std::uint32_t i);
     [[nodiscard]] NodeStatus TickLeaf(std::uint32_t i, const BtNode& n);
+    [[nodiscard]] NodeStatus TickBlackboardLeaf(std::uint32_t i, const BtNode& n);
     [[nodiscard]] bool Elapsed(const NodeState& s, const BtNode& n) const;
     [[nodiscard]] bool SwitchCaseMatches(const BtNode& n, const PortValue& c) const;
     bool NextQueueItem(std::uint32_t i, const BtNode& n);

@@ -103,7 +103,8 @@ int ConditionIndex(std::string_view name) {
 // A reserved attribute written with other capitals ("_skipif"): a mistake, not editor metadata.
 const char* MisspeltReserved(std::string_view name) {
     static constexpr std::array<std::string_view, kBtConditionCount + 1> kAll = {
-        "_failureIf", "_successIf", "_skipIf", "_while", "_onSuccess", "_onFailure", "_post", "_onHalted", "_autoremap"};
+        "_failureIf", "_successIf", "_skipIf",   "_while",    "_onSuccess",
+        "_onFailure", "_post",      "_onHalted", "_autoremap"};
     for (std::string_view r : kAll) {
         if (r.size() != name.size() || r == name) continue;
         bool same = true;
@@ -174,6 +175,7 @@ private:
     struct Deferred {
         std::uint32_t Node = 0;
         std::function<bool(bool guess, std::string& error, bool& fatal)> Resolve;
+        bool Script = false;  // a script's use says more about a type than a bare variable name
     };
     struct SubTreeLiteral {
         const XMLElement* At;  // the SubTree element, for messages
@@ -188,7 +190,9 @@ private:
             return _scope != nullptr ? _b.Resolve(std::string(name), *_scope) : std::string(name);
         }
         bool Enum(std::string_view name, int& value) const override { return _b._nodes.FindEnum(name, value); }
-        [[nodiscard]] BlackboardKey Find(const std::string& full) const override { return _b._tree->_defaults.Find(full); }
+        [[nodiscard]] BlackboardKey Find(const std::string& full) const override {
+            return _b._tree->_defaults.Find(full);
+        }
         BlackboardKey Declare(const std::string& full, VariableType type) override {
             return _b._tree->_defaults.Declare(full, type);
         }
@@ -272,7 +276,8 @@ std::shared_ptr<BtTree> BtTreeBuilder::Build(const XMLDocument& doc) {
     if (root == nullptr) throw AssetError(_tree->_file + ":1: no document element");
     ReadDocument(doc, 0);
     for (const XMLElement* t : _order) {
-        if (_order.size() > 1 && Attr(*t, "ID").empty()) Fail(*t, "a tree without an ID must be the only tree of its file");
+        if (_order.size() > 1 && Attr(*t, "ID").empty())
+            Fail(*t, "a tree without an ID must be the only tree of its file");
     }
     CheckModel();
     BuildFrom(MainTree(*root));
@@ -384,6 +389,7 @@ void BtTreeBuilder::ReadModel(const XMLElement& model) {
         m.At = e;
         for (const XMLElement* p = e->FirstChildElement(); p != nullptr; p = p->NextSiblingElement()) {
             const std::string dir = p->Name();
+            if (dir == "MetadataFields") continue;  // the editor's own notes
             if (dir != "input_port" && dir != "output_port" && dir != "inout_port") {
                 Fail(*p, "unknown element <" + dir + "> in the model of " + id);
             }
@@ -564,7 +570,8 @@ std::uint32_t BtTreeBuilder::ExpandSubTree(const XMLElement& e, const Scope& sco
             continue;
         }
         if (n.front() == '_') {
-            if (const char* meant = MisspeltReserved(n)) Fail(e, "unknown attribute '" + n + "' (did you mean '" + meant + "'?)");
+            if (const char* meant = MisspeltReserved(n))
+                Fail(e, "unknown attribute '" + n + "' (did you mean '" + meant + "'?)");
             continue;  // editor metadata
         }
         given.emplace_back(n, a->Value());
@@ -573,7 +580,8 @@ std::uint32_t BtTreeBuilder::ExpandSubTree(const XMLElement& e, const Scope& sco
     std::vector<bool> fromModel(given.size(), false);
     if (model != _model.end()) {
         for (const ModelPort& p : model->second.Ports) {
-            const bool written = std::any_of(given.begin(), given.end(), [&](const auto& g) { return g.first == p.Name; });
+            const bool written =
+                std::any_of(given.begin(), given.end(), [&](const auto& g) { return g.first == p.Name; });
             if (written || !p.HasDefault) continue;
             given.emplace_back(p.Name, p.Default);
             fromModel.push_back(true);
@@ -607,7 +615,7 @@ void BtTreeBuilder::ApplySubTreeLiterals() {
         }
         if (!SetFromText(vars, key, l.Text)) {
             Fail(*l.At, "bad value '" + l.Text + "' for '" + l.Port + "' of SubTree '" + l.Id + "': expected a " +
-                             ToString(key.Type));
+                            ToString(key.Type));
         }
     }
 }
@@ -624,8 +632,8 @@ void BtTreeBuilder::CheckChildCount(const BtNode& node, const BtBuiltin* builtin
     FailNode(node, node.TypeName + " takes " + wanted + (one ? " child" : " children") + ", not " + std::to_string(n));
 }
 
-bool BtTreeBuilder::CommonAttribute(const XMLElement& e, const XMLAttribute& a, std::uint32_t index,
-                                    const Scope& scope, bool longForm) {
+bool BtTreeBuilder::CommonAttribute(const XMLElement& e, const XMLAttribute& a, std::uint32_t index, const Scope& scope,
+                                    bool longForm) {
     const std::string_view n = a.Name();
     if (n == "name") {
         _tree->_nodes[index].Label = a.Value();
@@ -656,13 +664,15 @@ std::int32_t BtTreeBuilder::AddScript(const XMLElement& e, std::string_view code
     if (!script.Parse(code, Names(*this, &scope), error)) Fail(e, label + ": " + error);
     const auto slot = static_cast<std::int32_t>(_tree->_scripts.size());
     _tree->_scripts.push_back(std::move(script));
-    _deferred.push_back({index, [this, slot, truth, label](bool guess, std::string& err, bool& fatal) {
+    _deferred.push_back({index,
+                         [this, slot, truth, label](bool guess, std::string& err, bool& fatal) {
                              Names names(*this, nullptr);
                              const bool ok =
                                  _tree->_scripts[static_cast<std::size_t>(slot)].Bind(names, guess, truth, err, fatal);
                              if (!ok) err = label + ": " + err;
                              return ok;
-                         }});
+                         },
+                         true});
     return slot;
 }
 
@@ -722,8 +732,8 @@ void BtTreeBuilder::BindSpecial(const XMLElement& e, const BtBuiltin& builtin, s
     const auto status = [&](const std::string& port) {
         NodeStatus s = NodeStatus::Failure;
         if (!ParseStatus(TrimText(raw[port]), s) || s == NodeStatus::Idle || s == NodeStatus::Running) {
-            Fail(e, "port '" + port + "' of " + std::string(builtin.Name) + " takes SUCCESS, FAILURE or SKIPPED, not '" +
-                        raw[port] + "'");
+            Fail(e, "port '" + port + "' of " + std::string(builtin.Name) +
+                        " takes SUCCESS, FAILURE or SKIPPED, not '" + raw[port] + "'");
         }
         return s;
     };
@@ -774,18 +784,20 @@ void BtTreeBuilder::BindSpecial(const XMLElement& e, const BtBuiltin& builtin, s
     }
 }
 
-void BtTreeBuilder::ReadLoop(BtNode& node, const BtBuiltin& builtin, const std::string& queue,
-                             const std::string& value, const Scope& scope) {
+void BtTreeBuilder::ReadLoop(BtNode& node, const BtBuiltin& builtin, const std::string& queue, const std::string& value,
+                             const Scope& scope) {
     if (!value.empty()) {
         if (ReferenceName(value).empty()) {
-            FailNode(node, "port 'value' of " + node.TypeName + " names a variable: write it in braces, as {" + value + "}");
+            FailNode(node,
+                     "port 'value' of " + node.TypeName + " names a variable: write it in braces, as {" + value + "}");
         }
         node.Key2 = Variable(ReferenceName(value) == "=" ? "value" : ReferenceName(value), builtin.Item, node, scope);
     }
     node.KeyType = builtin.Item;
     if (!ReferenceName(queue).empty()) {
         // A queue in a variable is its text, "a;b;c", from which the loop takes items off the front.
-        node.Key = Variable(ReferenceName(queue) == "=" ? "queue" : ReferenceName(queue), VariableType::String, node, scope);
+        node.Key =
+            Variable(ReferenceName(queue) == "=" ? "queue" : ReferenceName(queue), VariableType::String, node, scope);
         return;
     }
     node.FirstLiteral = static_cast<std::uint32_t>(_tree->_literals.size());
@@ -795,7 +807,8 @@ void BtTreeBuilder::ReadLoop(BtNode& node, const BtBuiltin& builtin, const std::
         const std::string_view item = TrimText(rest.substr(0, cut));
         PortValue v;
         if (!ParseAs(builtin.Item, item, v)) {
-            FailNode(node, node.TypeName + ": queue item '" + std::string(item) + "' is not a " + ToString(builtin.Item));
+            FailNode(node,
+                     node.TypeName + ": queue item '" + std::string(item) + "' is not a " + ToString(builtin.Item));
         }
         _tree->_literals.push_back(std::move(v));
         rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
@@ -826,7 +839,7 @@ void BtTreeBuilder::DeferSetBlackboard(std::uint32_t index, std::string out, std
                              if (!to.Valid() && (from.Valid() || (guess && source.empty()))) {
                                  to = vars.Declare(out, from.Valid() ? from.Type : VariableType::String);
                              }
-                             if (!source.empty() && !from.Valid() && to.Valid() && guess) from = vars.Declare(source, to.Type);
+                             if (!source.empty() && !from.Valid() && to.Valid()) from = vars.Declare(source, to.Type);
                              if (!to.Valid() || (!source.empty() && !from.Valid())) {
                                  err = "SetBlackboard: cannot tell the type of '" + out + "'";
                                  return false;
@@ -844,7 +857,8 @@ void BtTreeBuilder::DeferSetBlackboard(std::uint32_t index, std::string out, std
                                  node.Key2 = from.Slot;
                              } else if (!ParseAs(to.Type, literal, node.Value)) {
                                  fatal = true;
-                                 err = "SetBlackboard: '" + literal + "' is not a " + ToString(to.Type) + " like '" + out + "'";
+                                 err = "SetBlackboard: '" + literal + "' is not a " + ToString(to.Type) + " like '" +
+                                       out + "'";
                                  return false;
                              }
                              return true;
@@ -1045,12 +1059,14 @@ void BtTreeBuilder::ResolveDeferred() {
         if (progress) continue;
         std::size_t first = _deferred.size();
         std::string firstError;
-        for (std::size_t k = 0; k < _deferred.size() && !progress; ++k) {
-            if (done[k]) continue;
-            progress = attempt(k, true, error);
-            if (!progress && first == _deferred.size()) {
-                first = k;
-                firstError = error;
+        for (int pass = 0; pass < 2 && !progress; ++pass) {
+            for (std::size_t k = 0; k < _deferred.size() && !progress; ++k) {
+                if (done[k] || _deferred[k].Script != (pass == 0)) continue;
+                progress = attempt(k, true, error);
+                if (!progress && first == _deferred.size()) {
+                    first = k;
+                    firstError = error;
+                }
             }
         }
         if (!progress) FailNode(_tree->_nodes[_deferred[first].Node], firstError);

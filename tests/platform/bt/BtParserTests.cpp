@@ -212,9 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "<root>\n<TreeNodesModel>\n<Condition ID=\"Leaf\"><input_port name=\"id\" type=\"double\"/>"
                 "<input_port name=\"answers\"/></Condition>\n</TreeNodesModel>\n</root>",
                 3, "port 'id' of Leaf is a string, not 'double'"},
-        BadCase{"ModelLeafAsAControl",
-                "<root>\n<TreeNodesModel>\n<Control ID=\"Leaf\"/>\n</TreeNodesModel>\n</root>", 3,
-                "Leaf is a leaf: declare it as an <Action> or <Condition>"},
+        BadCase{"ModelLeafAsAControl", "<root>\n<TreeNodesModel>\n<Control ID=\"Leaf\"/>\n</TreeNodesModel>\n</root>",
+                3, "Leaf is a leaf: declare it as an <Action> or <Condition>"},
         BadCase{"DuplicateTreeId",
                 "<root>\n<BehaviorTree ID=\"A\"><AlwaysSuccess/></BehaviorTree>\n"
                 "<BehaviorTree ID=\"A\"><AlwaysSuccess/></BehaviorTree>\n</root>",
@@ -247,15 +246,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "Script code 'A := (1 + ': the script ends too soon"},
         BadCase{"ScriptWritesAnUndeclaredVariable", TreeFile("<Script code=\"A = 1\"/>"), 3,
                 "'A' is written with '=' but nothing declares it"},
-        BadCase{"ScriptAgainstAPortsType",
-                TreeFile("<Sequence>\n<Script code=\"Speed := 'fast'\"/>\n<SetFloat key=\"{Speed}\" value=\"2\"/>\n</Sequence>"),
-                4, "cannot store a string in the number 'Speed'"},
-        BadCase{"ConditionComparesAStringWithANumber",
-                TreeFile("<Sequence>\n<Leaf id=\"a\" _skipIf=\"Name == 3\"/>\n<Script code=\"Name := 'x'\"/>\n</Sequence>"),
-                4, "compares a string with a number"},
+        BadCase{
+            "ScriptAgainstAPortsType",
+            TreeFile(
+                "<Sequence>\n<Script code=\"Speed := 'fast'\"/>\n<SetFloat key=\"{Speed}\" value=\"2\"/>\n</Sequence>"),
+            4, "cannot store a string in the number 'Speed'"},
+        BadCase{
+            "ConditionComparesAStringWithANumber",
+            TreeFile("<Sequence>\n<Leaf id=\"a\" _skipIf=\"Name == 3\"/>\n<Script code=\"Name := 'x'\"/>\n</Sequence>"),
+            4, "compares a string with a number"},
         BadCase{"SwitchCaseOfAnotherType",
                 TreeFile("<Sequence>\n<SetFloat key=\"{Mode}\" value=\"1\"/>\n<Switch2 variable=\"{Mode}\" "
-                         "case_1=\"1\" case_2=\"walk\">\n<AlwaysSuccess/><AlwaysSuccess/><AlwaysSuccess/>\n</Switch2>\n</Sequence>"),
+                         "case_1=\"1\" "
+                         "case_2=\"walk\">\n<AlwaysSuccess/><AlwaysSuccess/><AlwaysSuccess/>\n</Switch2>\n</Sequence>"),
                 5, "Switch2: case_2 'walk' is not a float like 'Mode'"},
         BadCase{"LoopItemOfAnotherType", TreeFile("<LoopInt queue=\"1;two\" value=\"{n}\"><AlwaysSuccess/></LoopInt>"),
                 3, "LoopInt: queue item 'two' is not a float"},
@@ -271,11 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "port 'op' of CompareFloat takes literal text, not a variable"},
         BadCase{"VariableWithoutBraces", TreeFile("<CheckBool key=\"Alarm\"/>"), 3,
                 "port 'key' of CheckBool names a variable: write it in braces, as {Alarm}"},
-        BadCase{
-            "VariableOfTwoTypes",
-            TreeFile(
-                "<Sequence>\n<CheckBool key=\"{X}\"/>\n<CompareFloat key=\"{X}\" op=\"&lt;\" value=\"1\"/>\n</Sequence>"),
-            5, "variable 'X' is used as a float here but is a bool elsewhere"},
+        BadCase{"VariableOfTwoTypes",
+                TreeFile("<Sequence>\n<CheckBool key=\"{X}\"/>\n<CompareFloat key=\"{X}\" op=\"&lt;\" "
+                         "value=\"1\"/>\n</Sequence>"),
+                5, "variable 'X' is used as a float here but is a bool elsewhere"},
         BadCase{"UnknownSubTree", TreeFile("<SubTree ID=\"Nope\"/>"), 3, "unknown SubTree 'Nope'"},
         BadCase{"SubTreeIncludesItself",
                 "<root main_tree_to_execute=\"A\">\n<BehaviorTree ID=\"A\"><SubTree ID=\"B\"/></BehaviorTree>\n"
@@ -351,15 +353,15 @@ using T = Engine::PortType;
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, BtRegistrationErrors,
-    ::testing::Values(RegistrationCase{"BuiltInName", "Sequence", {}, "the name is a built-in node"},
-                      RegistrationCase{"FormatName", "SubTree", {}, "the name is a built-in node"},
-                      RegistrationCase{"Twice", "Leaf", {}, "registered twice"},
-                      RegistrationCase{"PortCalledName", "A", {P::In("name", T::String)}, "taken by the tree format"},
-                      RegistrationCase{"PortWithUnderscore", "A", {P::In("_x", T::Float)}, "taken by the tree format"},
-                      RegistrationCase{"PortTwice", "A", {P::In("x", T::Float), P::In("x", T::Int)}, "declared twice"},
-                      RegistrationCase{
-                          "BadDefault", "A", {P::In("x", T::Float, "fast")}, "default 'fast' is not a float"},
-                      RegistrationCase{"IntVariable", "A", {P::Var("x", T::Int)}, "must be float, bool, Vector3 or string"}),
+    ::testing::Values(
+        RegistrationCase{"BuiltInName", "Sequence", {}, "the name is a built-in node"},
+        RegistrationCase{"FormatName", "SubTree", {}, "the name is a built-in node"},
+        RegistrationCase{"Twice", "Leaf", {}, "registered twice"},
+        RegistrationCase{"PortCalledName", "A", {P::In("name", T::String)}, "taken by the tree format"},
+        RegistrationCase{"PortWithUnderscore", "A", {P::In("_x", T::Float)}, "taken by the tree format"},
+        RegistrationCase{"PortTwice", "A", {P::In("x", T::Float), P::In("x", T::Int)}, "declared twice"},
+        RegistrationCase{"BadDefault", "A", {P::In("x", T::Float, "fast")}, "default 'fast' is not a float"},
+        RegistrationCase{"IntVariable", "A", {P::Var("x", T::Int)}, "must be float, bool, Vector3 or string"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 const std::string kDataDir = std::string(TAMBERLOK_ASSETS) + "/../tests/platform/bt/data";
