@@ -102,7 +102,8 @@ void BtTreeInstance::Halt() {
     HaltNode(0);
 }
 
-NodeStatus BtTreeInstance::TickSequence(std::uint32_t i, bool memory, bool async) {
+NodeStatus BtTreeInstance::TickChain(std::uint32_t i, NodeStatus stopOn, bool memory, bool async) {
+    // A Sequence stops at a failure, a Fallback at a success; s.Count holds the children skipped.
     const BtNode& n = _tree->Node(i);
     NodeState& s = _states[i];
     while (s.Cursor < n.ChildCount) {
@@ -110,34 +111,35 @@ NodeStatus BtTreeInstance::TickSequence(std::uint32_t i, bool memory, bool async
         const bool resumed = async && _states[child].Status == NodeStatus::Running;
         const NodeStatus r = TickNode(child);
         if (r == NodeStatus::Running) return r;
-        if (r == NodeStatus::Failure) {
+        if (r == stopOn) {
             if (!memory) s.Cursor = 0;
             s.Count = 0;
             return r;
         }
         if (r == NodeStatus::Skipped) ++s.Count;
         ++s.Cursor;
-        if (async && r == NodeStatus::Success && !resumed && s.Cursor < n.ChildCount) return NodeStatus::Running;
+        if (async && r != NodeStatus::Skipped && !resumed && s.Cursor < n.ChildCount) return NodeStatus::Running;
     }
     const bool allSkipped = s.Count == static_cast<std::int32_t>(n.ChildCount);
     s.Cursor = 0;
     s.Count = 0;
-    return allSkipped ? NodeStatus::Skipped : NodeStatus::Success;
+    if (allSkipped) return NodeStatus::Skipped;
+    return stopOn == NodeStatus::Failure ? NodeStatus::Success : NodeStatus::Failure;
 }
 
 inline NodeStatus BtTreeInstance::Run(std::uint32_t i, const BtNode& n) {
     NodeStatus r = NodeStatus::Failure;
     switch (n.Kind) {
         case BtNodeKind::Sequence:
-            return TickSequence(i, false, false);
+            return TickChain(i, NodeStatus::Failure, false, false);
         case BtNodeKind::SequenceWithMemory:
-            return TickSequence(i, true, false);
+            return TickChain(i, NodeStatus::Failure, true, false);
         case BtNodeKind::AsyncSequence:
-            return TickSequence(i, false, true);
+            return TickChain(i, NodeStatus::Failure, false, true);
         case BtNodeKind::Fallback:
-            return TickFallback(i, false);
+            return TickChain(i, NodeStatus::Success, false, false);
         case BtNodeKind::AsyncFallback:
-            return TickFallback(i, true);
+            return TickChain(i, NodeStatus::Success, false, true);
         case BtNodeKind::ReactiveSequence:
             return TickReactive(i, NodeStatus::Failure);
         case BtNodeKind::ReactiveFallback:
@@ -276,29 +278,6 @@ void BtTreeInstance::PostConditions(const BtNode& n, NodeStatus result) {
     };
     run(result == NodeStatus::Success ? BtCondition::OnSuccess : BtCondition::OnFailure);
     run(BtCondition::Post);
-}
-
-NodeStatus BtTreeInstance::TickFallback(std::uint32_t i, bool async) {
-    const BtNode& n = _tree->Node(i);
-    NodeState& s = _states[i];
-    while (s.Cursor < n.ChildCount) {
-        const std::uint32_t child = _tree->Child(n, s.Cursor);
-        const bool resumed = async && _states[child].Status == NodeStatus::Running;
-        const NodeStatus r = TickNode(child);
-        if (r == NodeStatus::Running) return r;
-        if (r == NodeStatus::Success) {
-            s.Cursor = 0;
-            s.Count = 0;
-            return r;
-        }
-        if (r == NodeStatus::Skipped) ++s.Count;
-        ++s.Cursor;
-        if (async && r == NodeStatus::Failure && !resumed && s.Cursor < n.ChildCount) return NodeStatus::Running;
-    }
-    const bool allSkipped = s.Count == static_cast<std::int32_t>(n.ChildCount);
-    s.Cursor = 0;
-    s.Count = 0;
-    return allSkipped ? NodeStatus::Skipped : NodeStatus::Failure;
 }
 
 NodeStatus BtTreeInstance::TickReactive(std::uint32_t i, NodeStatus stopOn) {

@@ -53,8 +53,7 @@ private:
     void PostConditions(const BtNode& n, NodeStatus result);
     bool Holds(const BtNode& n, BtCondition c, bool& truth);
     [[nodiscard]] bool ReadsUnset(const BtNode& n) const;
-    NodeStatus TickSequence(std::uint32_t i, bool memory, bool async);
-    NodeStatus TickFallback(std::uint32_t i, bool async);
+    NodeStatus TickChain(std::uint32_t i, NodeStatus stopOn, bool memory, bool async);
     NodeStatus TickReactive(std::uint32_t i, NodeStatus stopOn);
     NodeStatus TickParallel(std::uint32_t i);
     NodeStatus TickParallelAll(std::uint32_t i);

@@ -231,6 +231,8 @@ private:
     void BindPorts(const XMLElement& e, const std::vector<PortDecl>& ports, std::uint32_t index, const Scope& scope,
                    bool longForm);
     void BindSpecial(const XMLElement& e, const BtBuiltin& builtin, std::uint32_t index, const Scope& scope);
+    // The node's Key: the variable `full`, once its type is known (or `fallback` with `guess`).
+    bool BindKey(std::uint32_t index, const std::string& full, VariableType fallback, bool guess, std::string& error);
     void DeferAnyVariable(std::uint32_t index, std::string full, VariableType fallback);
     void DeferSetBlackboard(std::uint32_t index, std::string out, std::string source, std::string literal);
     void DeferSwitch(std::uint32_t index, std::string full, std::vector<std::string> cases);
@@ -816,18 +818,23 @@ void BtTreeBuilder::ReadLoop(BtNode& node, const BtBuiltin& builtin, const std::
     node.LiteralCount = static_cast<std::uint32_t>(_tree->_literals.size()) - node.FirstLiteral;
 }
 
+bool BtTreeBuilder::BindKey(std::uint32_t index, const std::string& full, VariableType fallback, bool guess,
+                            std::string& error) {
+    BlackboardKey key = _tree->_defaults.Find(full);
+    if (!key.Valid() && guess) key = _tree->_defaults.Declare(full, fallback);
+    if (!key.Valid()) {
+        error = "cannot tell the type of '" + full + "'";
+        return false;
+    }
+    BtNode& node = _tree->_nodes[index];
+    node.Key = key.Slot;
+    node.KeyType = key.Type;
+    return true;
+}
+
 void BtTreeBuilder::DeferAnyVariable(std::uint32_t index, std::string full, VariableType fallback) {
     _deferred.push_back({index, [this, index, full, fallback](bool guess, std::string& err, bool&) {
-                             BlackboardKey key = _tree->_defaults.Find(full);
-                             if (!key.Valid() && guess) key = _tree->_defaults.Declare(full, fallback);
-                             if (!key.Valid()) {
-                                 err = "cannot tell the type of '" + full + "'";
-                                 return false;
-                             }
-                             BtNode& node = _tree->_nodes[index];
-                             node.Key = key.Slot;
-                             node.KeyType = key.Type;
-                             return true;
+                             return BindKey(index, full, fallback, guess, err);
                          }});
 }
 
@@ -867,15 +874,9 @@ void BtTreeBuilder::DeferSetBlackboard(std::uint32_t index, std::string out, std
 
 void BtTreeBuilder::DeferSwitch(std::uint32_t index, std::string full, std::vector<std::string> cases) {
     _deferred.push_back({index, [this, index, full, cases](bool guess, std::string& err, bool& fatal) {
-                             BlackboardKey key = _tree->_defaults.Find(full);
-                             if (!key.Valid() && guess) key = _tree->_defaults.Declare(full, VariableType::String);
-                             if (!key.Valid()) {
-                                 err = "cannot tell the type of '" + full + "'";
-                                 return false;
-                             }
+                             if (!BindKey(index, full, VariableType::String, guess, err)) return false;
                              BtNode& node = _tree->_nodes[index];
-                             node.Key = key.Slot;
-                             node.KeyType = key.Type;
+                             const BlackboardKey key{node.Key, node.KeyType};
                              node.FirstLiteral = static_cast<std::uint32_t>(_tree->_literals.size());
                              node.LiteralCount = static_cast<std::uint32_t>(cases.size());
                              for (std::size_t k = 0; k < cases.size(); ++k) {
