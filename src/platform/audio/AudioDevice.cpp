@@ -98,6 +98,34 @@ std::shared_ptr<const AudioClip> AudioDevice::Load(const std::string& name) {
     return clip;
 }
 
+void AudioDevice::PreloadFolder(const std::string& folder) {
+    const std::string path = Resolve(folder);
+    if (path.empty() || !std::filesystem::is_directory(path)) return;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".wav") {
+            names.push_back(folder + "/" + entry.path().filename().string());
+        }
+    }
+    std::sort(names.rbegin(), names.rend());  // taken from the back: alphabetical order
+    _preload.insert(_preload.begin(), names.begin(), names.end());
+}
+
+bool AudioDevice::PreloadStep() {
+    while (!_preload.empty()) {
+        const std::string name = std::move(_preload.back());
+        _preload.pop_back();
+        if (_clips.count(name) != 0) continue;
+        try {
+            Load(name);
+        } catch (const AssetError& e) {
+            Log::Warning(std::string("audio: ") + e.what());
+        }
+        return true;
+    }
+    return false;
+}
+
 int AudioDevice::FreeChannel() const {
     for (int ch = 0; ch < static_cast<int>(_uses.size()); ++ch) {
         if (Mix_Playing(ch) == 0) return ch;
@@ -165,6 +193,10 @@ AudioDevice& InstallAudio(ModuleHost& host, const std::string& generatedAssets) 
     host.AppScope().BindInstance(std::move(device));
     host.GetWorld().SetSystem<AudioDevice>(&ref);
     host.Components().Register<AudioSource>("AudioSource");
+    if (ref.Available()) {
+        ref.PreloadFolder("sounds");
+        host.On(FramePhase::EndOfFrame, [&ref] { ref.PreloadStep(); });
+    }
     return ref;
 }
 

@@ -39,6 +39,13 @@ public:
     // that cannot be read is an error naming the file; with no device it is an empty clip.
     std::shared_ptr<const AudioClip> Load(const std::string& name);
 
+    // Queues every .wav file under `folder` (looked up like a clip name) to be loaded, one
+    // per PreloadStep, so that the clips are ready before a player asks for them.
+    void PreloadFolder(const std::string& folder);
+    // Loads the next queued clip; false when none is left. Run once a frame.
+    bool PreloadStep();
+    [[nodiscard]] std::size_t PreloadsLeft() const { return _preload.size(); }
+
     // Starts `clip` on a free channel for `owner` at volume base * scale (0..1); loops -1
     // plays forever. Returns the channel, or -1 when nothing plays.
     int Play(const AudioSource* owner, const AudioClip& clip, float base, float scale, int loops);
@@ -69,10 +76,12 @@ private:
     std::vector<ChannelUse> _uses;
     unsigned long _started = 0;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> _clips;
+    std::vector<std::string> _preload;  // clip names, the next one last
 };
 
 // Opens the device for a run (headless runs on the dummy driver), binds it into the
-// application scope and registers the AudioSource component.
+// application scope, registers the AudioSource component and loads the build's sounds
+// (generated-assets/sounds) one clip a frame from the first frame on.
 AudioDevice& InstallAudio(ModuleHost& host, const std::string& generatedAssets);
 
 // The build's generated asset folder (fonts, synthesised sounds).

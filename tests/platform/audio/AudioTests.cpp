@@ -49,6 +49,20 @@ TEST(Audio, OneShotsOverlapAndTheMusicClipIsReplacedAndRestarted) {
     EXPECT_EQ(music.source.PlayingCount(), 0);
 }
 
+TEST(Audio, TheBuildsSoundsPreloadOneClipAStepAndPlayersThenFindThemLoaded) {
+    Engine::AudioDevice device(Options());
+    device.PreloadFolder("sounds");
+    const std::size_t total = device.PreloadsLeft();
+    EXPECT_EQ(total, 17u) << "every clip the build makes";
+    EXPECT_TRUE(device.PreloadStep());
+    EXPECT_EQ(device.PreloadsLeft(), total - 1);
+    while (device.PreloadStep()) {
+    }
+    EXPECT_EQ(device.PreloadsLeft(), 0u);
+    const auto coin = device.Load("sounds/coin.wav");
+    EXPECT_NEAR(coin->Seconds(), 0.36, 0.01) << "the preloaded clip is the one handed out";
+}
+
 TEST(Audio, AMissingClipIsAnErrorNamingIt) {
     Engine::AudioDevice device(Options());
     try {

@@ -1,0 +1,4 @@
+add_executable(tamberlok_bench_services ${CMAKE_CURRENT_LIST_DIR}/services/ServicesStartupBench.cpp)
+target_link_libraries(tamberlok_bench_services PRIVATE tamberlok_services tamberlok_utils)
+target_compile_definitions(tamberlok_bench_services PRIVATE TAMBERLOK_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+add_dependencies(tamberlok_bench_services tamberlok_sounds)
