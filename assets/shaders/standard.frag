@@ -18,10 +18,21 @@ uniform int uLit;
 uniform int uAlphaTest;
 uniform int uAlphaBlend;
 uniform int uPremultiply;
+uniform vec2 uNearFade;  // nearer than x: not drawn; beyond y: drawn; y = 0: off
 
 out vec4 fragColor;
 
+// Thins out opaque surfaces close to the lens by a screen-door pattern, which needs no
+// sorting and keeps depth writes.
+bool NearlyGone() {
+    if (uNearFade.y <= 0.0 || uAlphaBlend == 1 || uPremultiply == 1) return false;
+    float keep = clamp((distance(uCameraPos, vWorld) - uNearFade.x) / max(uNearFade.y - uNearFade.x, 1e-3), 0.0, 1.0);
+    float threshold = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    return keep < 1.0 && keep <= threshold;
+}
+
 void main() {
+    if (NearlyGone()) discard;
     vec4 base = vColor;
     if (uAlphaTest == 1 && base.a < vParams.z) discard;
     vec3 color = base.rgb;

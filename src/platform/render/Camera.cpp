@@ -19,7 +19,9 @@ void Camera::Def::Read(const FieldReader& r) {
     r.Read("background", background);
     skyTop = background;
     r.Read("skyTop", skyTop);
+    r.Read("nearFade", nearFade);
     r.Read("main", main);
+    if (nearFade.x < 0.0F || nearFade.y < nearFade.x) r.Fail("nearFade", "must satisfy 0 <= start <= end");
     if (fieldOfView <= 0.0F || fieldOfView >= 180.0F) r.Fail("fieldOfView", "must be between 0 and 180 degrees");
     if (orthographicSize <= 0.0F) r.Fail("orthographicSize", "must be positive");
     if (nearClipPlane <= 0.0F || farClipPlane <= nearClipPlane) {

@@ -32,6 +32,10 @@ public:
         float farClipPlane = 1000.0F;
         Color background{0.53F, 0.78F, 0.95F, 1.0F};
         Color skyTop{0.53F, 0.78F, 0.95F, 1.0F};
+        // Opaque surfaces nearer than x metres are not drawn, beyond y fully, and thinned out
+        // in between, so that what passes right in front of the lens does not blind the
+        // view; (0, 0) is off.
+        Vector2 nearFade;
         bool main = true;
         void Read(const FieldReader& r);
     };
@@ -57,6 +61,8 @@ public:
     void SetBackgroundColor(Color c) { _def.background = c; }
     [[nodiscard]] Color SkyTopColor() const { return _def.skyTop; }
     void SetSkyTopColor(Color c) { _def.skyTop = c; }
+    [[nodiscard]] Vector2 NearFade() const { return _def.nearFade; }
+    void SetNearFade(Vector2 startEnd) { _def.nearFade = startEnd; }
     [[nodiscard]] bool IsMain() const { return _def.main; }
 
     [[nodiscard]] int PixelWidth() const;

@@ -150,6 +150,7 @@ Renderer::Impl::Impl(const std::string& shaderFolder, const std::string& fontFil
     uAmbientGround = standard.Uniform("uAmbientGround");
     uCameraPos = standard.Uniform("uCameraPos");
     uSkyTop = standard.Uniform("uSkyTop");
+    uNearFade = standard.Uniform("uNearFade");
     uLit = standard.Uniform("uLit");
     uAlphaTest = standard.Uniform("uAlphaTest");
     uAlphaBlend = standard.Uniform("uAlphaBlend");
@@ -346,6 +347,8 @@ void Renderer::Impl::SetLighting(const Light* light, const Camera& camera) {
     glUniform3f(uCameraPos, view.position.x, view.position.y, view.position.z);
     const Color top = camera.SkyTopColor();
     glUniform3f(uSkyTop, top.r, top.g, top.b);
+    const Vector2 fade = camera.NearFade();
+    glUniform2f(uNearFade, fade.x, fade.y);
 }
 
 void Renderer::Impl::Render(const RenderScene& scene, const Camera* camera, int width, int height) {

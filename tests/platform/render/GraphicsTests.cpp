@@ -228,4 +228,41 @@ TEST(Graphics, ALabelDrawsAtItsNodesScaleAndNotAtScaleZeroOrWhenItsNodeIsOff) {
     EXPECT_EQ(PixelsApart(s.graphics->Snapshot(), none), 0) << "switched off, it is gone";
 }
 
+// A knife falling past the lens: surfaces nearer than the camera's near fade are not
+// drawn, thinned out across it, and drawn whole beyond it; with no near fade all are drawn.
+TEST(Graphics, SurfacesRightInFrontOfTheLensThinOutAcrossTheCamerasNearFade) {
+    RenderTest::Stage s;
+    REQUIRE_GL(s, 200, 200);
+    Engine::GameObject& eye = s.rt.World().CreateObject("Main Camera");
+    auto& camera = eye.AddComponent<Engine::Camera>();
+    s.rt.runtime.Templates().AddFromText("Plate", R"({"components": [{"type": "MeshFilter", "primitive": "Box"},
+        {"type": "MeshRenderer", "materials": [{"color": [0.9, 0.1, 0.1, 1]}]}]})");
+    Engine::GameObject& plate = s.rt.runtime.Templates().Instantiate("Plate", {});
+    plate.SetActive(false);
+    s.rt.Frames(1);
+    const Engine::Image empty = s.graphics->Snapshot();
+    plate.SetActive(true);
+    struct Case {
+        Engine::Vector2 fade;
+        float distance;
+        float lowShare, highShare;  // of the pixels the plate covers without a fade
+    };
+    for (const Case c : {Case{{2, 4}, 1.5F, 0, 0}, Case{{2, 4}, 3.0F, 0.3F, 0.7F}, Case{{2, 4}, 5.0F, 1, 1},
+                         Case{{0, 0}, 1.5F, 1, 1}}) {
+        SCOPED_TRACE(c.distance);
+        // The plate fills the same part of the view at every distance.
+        plate.Transform().SetPosition({0, 0, c.distance});
+        plate.Transform().SetLocalScale({c.distance * 0.5F, c.distance * 0.5F, 0.05F});
+        camera.SetNearFade({});
+        s.rt.Frames(1);
+        const int whole = PixelsApart(s.graphics->Snapshot(), empty);
+        ASSERT_GT(whole, 1000);
+        camera.SetNearFade(c.fade);
+        s.rt.Frames(1);
+        const float share = static_cast<float>(PixelsApart(s.graphics->Snapshot(), empty)) / static_cast<float>(whole);
+        EXPECT_GE(share, c.lowShare - 0.01F);
+        EXPECT_LE(share, c.highShare + 0.01F);
+    }
+}
+
 }  // namespace

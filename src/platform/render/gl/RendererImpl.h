@@ -126,7 +126,8 @@ struct Renderer::Impl {
     FrameView view;
     RenderStats stats;
     GLint uViewProjection = -1, uLightDir = -1, uLightColor = -1, uAmbientSky = -1, uAmbientGround = -1;
-    GLint uCameraPos = -1, uSkyTop = -1, uLit = -1, uAlphaTest = -1, uAlphaBlend = -1, uPremultiply = -1;
+    GLint uCameraPos = -1, uNearFade = -1, uSkyTop = -1, uLit = -1, uAlphaTest = -1, uAlphaBlend = -1,
+          uPremultiply = -1;
     GLint uSkyHorizon = -1, uSkyGradientTop = -1, uBlobViewProjection = -1, uParticleViewProjection = -1;
     GLint uParticleRight = -1, uParticleUp = -1, uTrailViewProjection = -1, uTextViewProjection = -1;
 };
