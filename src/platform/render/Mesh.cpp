@@ -9,8 +9,8 @@
 namespace Engine {
 namespace {
 
-constexpr std::array<const char*, 7> kPrimitiveNames = {"Box",  "Sphere", "Capsule",   "Cylinder",
-                                                        "Cone", "Wedge",  "KnifeBlade"};
+constexpr std::array<const char*, 9> kPrimitiveNames = {"Box",   "Sphere",     "Capsule",  "Cylinder", "Cone",
+                                                        "Wedge", "KnifeBlade", "Triangle", "Star"};
 
 Vector3 ScaleNormal(Vector3 n, Vector3 scale) {
     // Normals transform by the inverse scale; a zero scale leaves them as they are.

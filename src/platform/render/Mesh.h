@@ -24,7 +24,7 @@ struct SubMesh {
     std::uint32_t indexCount = 0;
 };
 
-enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Wedge, KnifeBlade };
+enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Wedge, KnifeBlade, Triangle, Star };
 // How finely round primitives are cut: coarse has half the slices (and stacks), for parts
 // that are small on screen.
 enum class MeshDetail { Full, Coarse };

@@ -193,7 +193,72 @@ Geometry KnifeBlade() {
     return w.Take();
 }
 
+std::vector<Vector2> StarOutline() {
+    std::vector<Vector2> out;
+    for (int i = 0; i < 10; ++i) {
+        const float r = i % 2 == 0 ? 0.5F : 0.2F;
+        const float a = kPi * static_cast<float>(i) / 5.0F;
+        out.push_back({r * std::sin(a), r * std::cos(a)});
+    }
+    return out;
+}
+
+std::vector<Vector2> TriangleOutline() {
+    std::vector<Vector2> out;
+    for (int i = 0; i < 3; ++i) {
+        const float a = 2.0F * kPi * static_cast<float>(i) / 3.0F;
+        out.push_back({0.5F * std::sin(a), 0.5F * std::cos(a)});
+    }
+    return out;
+}
+
+// A tile of height 1 over an outline that is star-shaped about its centre.
+Geometry Prism(const std::vector<Vector2>& outline) {
+    GeometryWriter w;
+    const std::size_t n = outline.size();
+    for (const float y : {0.5F, -0.5F}) {
+        const Vector3 up{0, y > 0 ? 1.0F : -1.0F, 0};
+        const std::uint32_t centre = w.Add({0, y, 0}, up);
+        const std::uint32_t ring = w.Add({outline[0].x, y, outline[0].y}, up);
+        for (std::size_t i = 1; i < n; ++i) w.Add({outline[i].x, y, outline[i].y}, up);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            w.Triangle(centre, ring + i, ring + static_cast<std::uint32_t>((i + 1) % n));
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector2 a = outline[i];
+        const Vector2 b = outline[(i + 1) % n];
+        const Vector3 out = Vector3{b.y - a.y, 0, a.x - b.x} * -1.0F;
+        const Vector3 mid{(a.x + b.x) * 0.5F, 0, (a.y + b.y) * 0.5F};
+        w.Flat({{a.x, 0.5F, a.y}, {b.x, 0.5F, b.y}, {b.x, -0.5F, b.y}, {a.x, -0.5F, a.y}},
+               Vector3::Dot(out, mid) >= 0.0F ? out : out * -1.0F);
+    }
+    return w.Take();
+}
+
 }  // namespace
+
+std::vector<Vector2> PrimitiveOutline(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Box:
+            return {{-0.5F, -0.5F}, {-0.5F, 0.5F}, {0.5F, 0.5F}, {0.5F, -0.5F}};
+        case PrimitiveType::Cylinder: {
+            std::vector<Vector2> out;
+            const int slices = TessellationOf(MeshDetail::Full).slices;
+            for (int i = 0; i < slices; ++i) {
+                const float a = 2.0F * kPi * static_cast<float>(i) / static_cast<float>(slices);
+                out.push_back({0.5F * std::sin(a), 0.5F * std::cos(a)});
+            }
+            return out;
+        }
+        case PrimitiveType::Triangle:
+            return TriangleOutline();
+        case PrimitiveType::Star:
+            return StarOutline();
+        default:
+            return {};
+    }
+}
 
 bool HasDetailLevels(PrimitiveType type) {
     return type == PrimitiveType::Sphere || type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder ||
@@ -217,6 +282,10 @@ Geometry MakePrimitive(PrimitiveType type, MeshDetail detail) {
             return Wedge();
         case PrimitiveType::KnifeBlade:
             return KnifeBlade();
+        case PrimitiveType::Triangle:
+            return Prism(TriangleOutline());
+        case PrimitiveType::Star:
+            return Prism(StarOutline());
     }
     return {};
 }

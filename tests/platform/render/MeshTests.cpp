@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,6 +47,8 @@ TEST(Primitives, HaveTheirUnitSizesAndFaceOutwards) {
         {PrimitiveType::Cone, {-0.5F, -0.5F, -0.5F}, {0.5F, 0.5F, 0.5F}, true},
         {PrimitiveType::Wedge, {-0.5F, -0.5F, -0.5F}, {0.5F, 0.5F, 0.5F}, true},
         {PrimitiveType::KnifeBlade, {-0.5F, -0.5F, -0.5F}, {0.5F, 0.5F, 0.5F}, false},
+        {PrimitiveType::Triangle, {-0.433F, -0.5F, -0.25F}, {0.433F, 0.5F, 0.5F}, true},
+        {PrimitiveType::Star, {-0.4755F, -0.5F, -0.4045F}, {0.4755F, 0.5F, 0.5F}, false},
     };
     for (const Case& c : cases) {
         for (const Engine::MeshDetail detail : {Engine::MeshDetail::Full, Engine::MeshDetail::Coarse}) {
@@ -75,6 +79,36 @@ TEST(Primitives, HaveTheirUnitSizesAndFaceOutwards) {
     }
     EXPECT_EQ(&*Engine::PrimitiveMesh(PrimitiveType::Box), &*Engine::PrimitiveMesh(PrimitiveType::Box))
         << "primitives are shared so that alike objects draw together";
+}
+
+// The tiles' outlines are what a flat picture of the same mark is drawn from: inside the
+// tile, around it in one direction, and matching the mesh's top face.
+TEST(Primitives, TilesGiveTheOutlineTheirTopFaceIsMadeOf) {
+    for (const PrimitiveType t :
+         {PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Triangle, PrimitiveType::Star}) {
+        const std::string name = Engine::PrimitiveName(t);
+        const std::vector<Engine::Vector2> outline = Engine::PrimitiveOutline(t);
+        ASSERT_GE(outline.size(), 3U) << name;
+        float area = 0.0F;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const Engine::Vector2 a = outline[i];
+            const Engine::Vector2 b = outline[(i + 1) % outline.size()];
+            EXPECT_LE(std::max(std::abs(a.x), std::abs(a.y)), 0.5F + 1e-5F) << name;
+            area += a.x * b.y - b.x * a.y;
+        }
+        EXPECT_GT(std::abs(area) * 0.5F, 0.1F) << name << ": a real shape, its corners in order";
+        const Mesh& m = *Engine::PrimitiveMesh(t);
+        for (const Engine::Vector2 p : outline) {
+            const bool onTop = std::any_of(m.Vertices().begin(), m.Vertices().end(), [&](const auto& v) {
+                return std::abs(v.position.x - p.x) < 1e-4F && std::abs(v.position.z - p.y) < 1e-4F && v.position.y > 0;
+            });
+            EXPECT_TRUE(onTop) << name << ": outline corner " << p.x << ", " << p.y;
+        }
+    }
+    EXPECT_TRUE(Engine::PrimitiveOutline(PrimitiveType::Sphere).empty());
+    PrimitiveType parsed{};
+    ASSERT_TRUE(Engine::ParsePrimitiveType("Star", parsed));
+    EXPECT_EQ(parsed, PrimitiveType::Star);
 }
 
 TEST(Primitives, CompositionsSplitBySlotAndSurviveMirroring) {
