@@ -29,6 +29,7 @@
 #include "player/WeaponConfig.h"
 #include "player/WeaponTrigger.h"
 #include "waves/EnemyConfig.h"
+#include "waves/RivalMarks.h"
 
 namespace Opponents {
 
@@ -141,6 +142,21 @@ void PlayerEnemy::ApplyTemperament() {
     for (const auto& [name, value] : _temperaments[static_cast<std::size_t>(_id)]) _enemyTree->SetVariable(name, value);
 }
 
+void PlayerEnemy::ShowMark(Engine::Color colour) {
+    Engine::GameObject* sign = _triggerSign.Get();
+    Engine::Transform* marks = sign != nullptr ? sign->Transform().Find("Marks") : nullptr;
+    if (marks == nullptr) return;
+    const std::string mine = RivalMarks::Name(RivalMarks::Of(_id));
+    for (Engine::Transform* child : marks->Children()) {
+        Engine::GameObject& mark = child->Owner();
+        mark.SetActive(mark.Name() == mine);
+        auto* r = mark.GetComponent<Engine::MeshRenderer>();
+        if (mark.Name() != mine || r == nullptr || r->Materials().size() < 2) continue;
+        colour.a = 1.0F;
+        r->Materials()[1]->SetColor(colour);
+    }
+}
+
 void PlayerEnemy::Initialize(const EnemyParams& param, const EnemyActions& actions) {
     SimpleEnemy::Initialize(param, actions);
     ResolveComponents();
@@ -155,6 +171,7 @@ void PlayerEnemy::Initialize(const EnemyParams& param, const EnemyActions& actio
         _ncikText->SetText(_nickName);
         if (color != nullptr) _ncikText->SetColor(*color);
     }
+    ShowMark(color != nullptr ? *color : Engine::Color::White());
     if (_animator != nullptr && !_weaponAnimation.empty()) _animator->SetBool(_weaponAnimation, true);
     for (Engine::MeshRenderer* r : Body()) {
         for (const std::shared_ptr<Engine::Material>& m : r->Materials()) m->SetFloat("_Mode", 0.0F);

@@ -126,6 +126,8 @@ public:
     [[nodiscard]] const std::string& KnifeTemplate() const { return _ring.KnifeTemplate(); }
 
 private:
+    // Shows the bot's own mark on the sign at its feet, in its colour.
+    void ShowMark(Engine::Color colour);
     struct Keys {
         Engine::BlackboardKey CurrentSpeed, AttackPlayer, IsMostPowerful, IsLessPowerfull, PlayerKnivesPercent;
     };

@@ -237,11 +237,17 @@ void Renderer::Impl::AddLabel(const TextLabel& label) {
     const float startX = -0.5F * font.Measure(s);
     const float baseline = -0.5F * (font.Ascent() - font.Descent());
     const Color c = label.GetColor();
-    const Color shade{0.08F, 0.08F, 0.12F, c.a * 0.85F};
-    const float o = font.PixelHeight() * 0.045F;
-    const float offsets[5][2] = {{-o, -o}, {o, -o}, {-o, o}, {o, o}, {0, 0}};
-    for (int pass = label.Outline() ? 0 : 4; pass < 5; ++pass) {
-        const Color col = pass < 4 ? shade : c;
+    // The outline stands out from the text whatever its colour: dark round light text, light
+    // round dark text, thick enough to read over grass, water and planks alike.
+    const float luminance = 0.2126F * c.r + 0.7152F * c.g + 0.0722F * c.b;
+    const Color shade =
+        luminance < 0.4F ? Color{0.97F, 0.97F, 1.0F, c.a * 0.95F} : Color{0.08F, 0.08F, 0.12F, c.a * 0.9F};
+    const float o = font.PixelHeight() * 0.06F;
+    const float d = o * 0.7071F;
+    const float offsets[9][2] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-d, -d}, {d, -d}, {-d, d}, {d, d}, {0, 0}};
+    constexpr int kPasses = 9;
+    for (int pass = label.Outline() ? 0 : kPasses - 1; pass < kPasses; ++pass) {
+        const Color col = pass < kPasses - 1 ? shade : c;
         float pen = startX;
         for (std::size_t i = 0; i < s.size();) {
             const Glyph& g = font.GetGlyph(Font::NextCodePoint(s, i));

@@ -1,13 +1,18 @@
 #include <cmath>
 #include <limits>
 
+#include <set>
+
 #include "BotFixture.h"
 #include "bots/BotActions.h"
 #include "platform/bt/BehaviourTree.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/time/Time.h"
 #include "player/WeaponConfig.h"
 #include "player/WeaponTrigger.h"
 #include "support/DrawnParts.h"
+#include "waves/RivalMarks.h"
 
 namespace {
 
@@ -183,6 +188,34 @@ TEST(PlayerEnemyTest, ADeadBotLiesDownAndFadesWholeNameAndMarkIncluded) {
     rig.Seconds(0.6);
     EXPECT_EQ(TestSupport::DrawnPartsOf(rig.World(), body).Count(), 0);
     EXPECT_EQ(body.Get(), nullptr);
+}
+
+// Four bots, four shapes: each wears its own mark at its feet in its colour, so that a
+// bot's colour is never the only way to tell it.
+TEST(PlayerEnemyTest, EachBotWearsItsOwnMarkInItsColour) {
+    BotRig rig;
+    std::set<std::vector<std::pair<float, float>>> outlines;
+    for (int i = 0; i < Opponents::RivalMarks::kCount; ++i) {
+        SCOPED_TRACE(i);
+        const Engine::Color colour{0.1F * static_cast<float>(i), 0.2F, 0.6F, 1};
+        PlayerEnemy& bot = rig.SpawnBot(i, {static_cast<float>(i) * 3.0F, 0, 0}, "BOT", colour);
+        const Opponents::RivalMark mark = Opponents::RivalMarks::Of(i);
+        std::vector<std::string> shown;
+        for (Engine::Transform* m : bot.transform().Find("TriggerSign/Marks")->Children()) {
+            if (m->Owner().ActiveInHierarchy()) shown.push_back(m->Owner().Name());
+        }
+        ASSERT_EQ(shown, std::vector<std::string>{Opponents::RivalMarks::Name(mark)});
+        auto* r =
+            bot.transform().Find("TriggerSign/Marks")->Find(shown[0])->Owner().GetComponent<Engine::MeshRenderer>();
+        EXPECT_FLOAT_EQ(r->Materials()[1]->GetColor().r, colour.r) << "the mark takes the bot's colour";
+        std::vector<std::pair<float, float>> outline;
+        for (const Engine::Vector2 p : Opponents::RivalMarks::Outline(mark)) outline.emplace_back(p.x, p.y);
+        EXPECT_GE(outline.size(), 3U);
+        outlines.insert(outline);
+    }
+    EXPECT_EQ(outlines.size(), 4U) << "four different shapes";
+    EXPECT_EQ(Opponents::RivalMarks::Of(5), Opponents::RivalMarks::Of(1)) << "further bots go round again";
+    EXPECT_EQ(Opponents::RivalMarks::Of(-2), Opponents::RivalMark::Circle);
 }
 
 TEST(PlayerEnemyTest, PickingUpAKnifeAddsNoScore) {
