@@ -20,6 +20,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/install/InstallModules.h"
 #include "platform/sdk/InstallSdks.h"
+#include "platform/ui/UiSystem.h"
 #include "player/PlayerModule.h"
 #include "player/PlayerStartKnives.h"
 #include "profile/ProfilerManager.h"
@@ -56,6 +57,7 @@ void Application::InstallEngineModules() {
     if (_options.Ads == "fail") set.Sdks->Ads.Mode = Engine::AdsMode::Fail;
     // Nothing sees the bones of a headless run: clips and their events run, poses are not written.
     set.AnimationPoses = !_options.Headless;
+    set.Widgets = true;
     if (!_options.Headless) {
         Engine::GraphicsOptions g;
         g.width = _options.Width;
@@ -68,6 +70,10 @@ void Application::InstallEngineModules() {
     }
     _modules = Engine::InstallModules(*_runtime, set);
     if (set.Window && !_modules.Window) throw StartupError{"no window could be opened (see the line above)"};
+    if (_options.SafeArea) {
+        const std::vector<float>& m = *_options.SafeArea;
+        _runtime->Input().SetSafeArea({m[0], m[1], m[2], m[3]});
+    }
 }
 
 Engine::WebSettings Application::WebSettingsForRun() const {
@@ -170,6 +176,7 @@ void Application::AddStateSections() {
     _dump.AddSection("ads", [this] { return _runtime->AppScope().Resolve<Services::AdsManager>().StateJson(); });
     _dump.AddSection("characters", [this] { return Player::DumpCharacters(_runtime->GetWorld()); });
     _dump.AddSection("enemies", [this] { return Opponents::DumpEnemies(_runtime->GetWorld()); });
+    _dump.AddSection("hud", [this] { return _runtime->AppScope().Resolve<Engine::Ui::UiSystem>().DumpHud(); });
     _dump.AddSection("lyingKnives", [this] { return Opponents::DumpLyingKnives(_runtime->GetWorld()); });
     _dump.AddSection("profile",
                      [this] { return _runtime->AppScope().Resolve<Profile::ProfilerManager>().StateJson(); });

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -38,6 +39,21 @@ void CheckScreenshot(const CommandLine& c) {
     }
 }
 
+std::vector<float> SafeAreaList(const std::string& text) {
+    std::vector<float> v;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        v.push_back(Number<float>("--safe-area", text.substr(start, comma - start)));
+        start = comma + 1;
+    }
+    if (v.size() != 4) throw UsageError{"--safe-area: expected four pixel margins L,T,R,B"};
+    for (const float m : v) {
+        if (m < 0) throw UsageError{"--safe-area: margins must not be negative"};
+    }
+    return v;
+}
+
 }  // namespace
 
 const char* CommandLine::Usage() {
@@ -58,6 +74,7 @@ const char* CommandLine::Usage() {
            "  --player-knives N   development: the player's ring starts with N knives\n"
            "  --ads MODE          the local advertising network: normal, never (no advert gets ready)\n"
            "                      or fail (every shown advert fails)\n"
+           "  --safe-area L,T,R,B pretend unsafe screen margins in pixels (a notched phone)\n"
            "  --help              this text\n";
 }
 
@@ -81,6 +98,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         {"--probe-url", [&](const std::string& v) { c.ProbeUrl = v; }},
         {"--player-knives", [&](const std::string& v) { c.PlayerKnives = Number<int>("--player-knives", v); }},
         {"--ads", [&](const std::string& v) { c.Ads = v; }},
+        {"--safe-area", [&](const std::string& v) { c.SafeArea = SafeAreaList(v); }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

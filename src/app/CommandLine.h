@@ -27,6 +27,8 @@ struct CommandLine {
     std::string Ads = "normal";       // the advertising network's mode: normal, never, fail
     std::string ProbeUrl;             // empty: the web settings' address for this kind of run
     std::optional<int> PlayerKnives;  // development: the player's ring starts this full
+    // Pretended unsafe margins of the screen in pixels (left, top, right, bottom).
+    std::optional<std::vector<float>> SafeArea;
     bool Help = false;
     // Not a flag: a window, but the headless run's virtual clock (one 1/60 s step per frame),
     // so that a benchmark draws the same frames however long each takes.

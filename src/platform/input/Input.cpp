@@ -1,12 +1,38 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/base/Log.h"
 
 namespace Engine {
 
+int Input::TouchCount() const {
+    int n = 0;
+    for (const Touch& t : _touches) n += IsClaimed(t.fingerId) ? 0 : 1;
+    return n;
+}
+
+const Touch& Input::GetTouch(int index) const {
+    for (const Touch& t : _touches) {
+        if (IsClaimed(t.fingerId)) continue;
+        if (index-- == 0) return t;
+    }
+    throw std::out_of_range("Input::GetTouch: no touch at that index");
+}
+
+void Input::ClaimTouch(int fingerId) {
+    if (!IsClaimed(fingerId)) _claimed.push_back(fingerId);
+}
+
+bool Input::IsClaimed(int fingerId) const {
+    return std::find(_claimed.begin(), _claimed.end(), fingerId) != _claimed.end();
+}
+
 void Input::BeginFrame() {
+    for (const Touch& t : _touches) {
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) std::erase(_claimed, t.fingerId);
+    }
     std::erase_if(_touches,
                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : _touches) {

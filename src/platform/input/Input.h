@@ -23,15 +23,37 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// The screen's unsafe margins in pixels (notches, rounded corners).
+struct SafeInsets {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    constexpr bool operator==(const SafeInsets&) const = default;
+};
+
 class Input {
 public:
-    [[nodiscard]] int TouchCount() const { return static_cast<int>(_touches.size()); }
-    [[nodiscard]] const Touch& GetTouch(int index) const { return _touches.at(static_cast<std::size_t>(index)); }
+    // The touches that no widget took (a touch that begins on a button, slider, text field
+    // or tap-catching backdrop belongs to that widget and is left out here).
+    [[nodiscard]] int TouchCount() const;
+    [[nodiscard]] const Touch& GetTouch(int index) const;
+    // Every touch, those of widgets included (the widget layer reads these).
+    [[nodiscard]] int RawTouchCount() const { return static_cast<int>(_touches.size()); }
+    [[nodiscard]] const Touch& RawTouch(int index) const { return _touches.at(static_cast<std::size_t>(index)); }
+    // Gives a touch to a widget until it ends.
+    void ClaimTouch(int fingerId);
+    [[nodiscard]] bool IsClaimed(int fingerId) const;
     [[nodiscard]] bool BackPressed() const { return _backPressed; }
     // Text typed during this frame.
     [[nodiscard]] const std::string& TextEntered() const { return _text; }
     [[nodiscard]] int ScreenWidth() const { return _width; }
     [[nodiscard]] int ScreenHeight() const { return _height; }
+    [[nodiscard]] SafeInsets SafeArea() const { return _safeArea; }
+    void SetSafeArea(SafeInsets insets) { _safeArea = insets; }
+    // Whether a text field wants typed text (the phone's keyboard shows while it does).
+    [[nodiscard]] bool TextInputWanted() const { return _textWanted; }
+    void SetTextInputWanted(bool wanted) { _textWanted = wanted; }
     [[nodiscard]] ScreenOrientation Orientation() const {
         return _width > _height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
     }
@@ -65,6 +87,9 @@ private:
     Touch* FindTouch(int fingerId);
 
     std::vector<Touch> _touches;
+    std::vector<int> _claimed;
+    SafeInsets _safeArea;
+    bool _textWanted = false;
     bool _backPressed = false;
     std::string _text;
     int _width = 1080;

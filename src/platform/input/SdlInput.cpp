@@ -5,6 +5,15 @@
 namespace Engine {
 
 void SdlInput::Poll(Input& input, double /*realTime*/) {
+    // The on-screen keyboard and IME follow the focused text field.
+    if (input.TextInputWanted() != _textInput) {
+        _textInput = input.TextInputWanted();
+        if (_textInput) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
     SDL_Event e;
     const float h = static_cast<float>(input.ScreenHeight());
     const float w = static_cast<float>(input.ScreenWidth());

@@ -13,6 +13,7 @@ public:
 private:
     bool _mouseDown = false;
     bool _minimized = false;
+    bool _textInput = false;
 };
 
 }  // namespace Engine

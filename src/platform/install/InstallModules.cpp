@@ -9,6 +9,8 @@
 #include "platform/render/InstallRendering.h"
 #include "platform/sdk/InstallSdks.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/InstallUi.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/web/WebClient.h"
 
 namespace Engine {
@@ -38,7 +40,9 @@ Modules InstallModules(ModuleHost& host, const ModuleSet& set) {
     if (set.Audio) m.Audio = &InstallAudio(host, GeneratedAssetsFolder());
     if (set.Web) m.Web = &InstallWeb(host, *set.Web);
     if (set.Sdks) InstallSdks(host, *set.Sdks);
+    if (set.Widgets) m.Widgets = &Ui::InstallUi(host);
     if (set.Window) m.Window = Graphics::Create(host, *set.Window);
+    if (m.Window && m.Widgets != nullptr) m.Window->SetWidgetBatch(&m.Widgets->Batch());
     return m;
 }
 

@@ -2,7 +2,7 @@
 // The one way to put engine modules into a run: the application and every test rig name
 // the modules they want in a ModuleSet and call InstallModules once, after the Runtime is
 // made and before its assets load. Modules go in in a fixed order (rendering, physics,
-// navigation, tweens, animation, behaviour trees, audio, web, the SDK layers, then the window), which is also the
+// navigation, tweens, animation, behaviour trees, audio, web, the SDK layers, the widgets, then the window), which is also the
 // order of their hooks within a frame phase. A new module adds its switch (and settings)
 // here and its install call to InstallModules.
 //
@@ -29,6 +29,9 @@ class PhysicsSystem;
 class RenderScene;
 class TweenSystem;
 class WebClient;
+namespace Ui {
+class UiSystem;
+}
 
 struct ModuleSet {
     bool Rendering = false;  // what there is to draw; headless runs want it too
@@ -48,6 +51,8 @@ struct ModuleSet {
     std::optional<WebSettings> Web;
     // The local analytics, attribution and advertising layers with these settings; none when absent.
     std::optional<SdkSettings> Sdks;
+    // The screen widgets (layout, touches, text, pictures); the window draws them after the scene.
+    bool Widgets = false;
 
     // The modules the gameplay needs: rendering, physics, navigation, tweens, animation and
     // behaviour trees (the window, audio and web aside).
@@ -65,6 +70,7 @@ struct Modules {
     BehaviourTreeLibrary* BehaviourTrees = nullptr;
     AudioDevice* Audio = nullptr;
     WebClient* Web = nullptr;
+    Ui::UiSystem* Widgets = nullptr;
 };
 
 Modules InstallModules(ModuleHost& host, const ModuleSet& set);

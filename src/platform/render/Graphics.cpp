@@ -77,6 +77,7 @@ void Graphics::Draw() {
     if (in.ScreenWidth() != _width || in.ScreenHeight() != _height) in.SetScreenSize(_width, _height);
     _renderer->Render(_scene, _scene.MainCamera(), _width, _height);
     for (const auto& overlay : _overlays) overlay(_width, _height);
+    if (_widgets != nullptr) _renderer->DrawOverlay(*_widgets, _width, _height);
 }
 
 void Graphics::DrawFrame() {

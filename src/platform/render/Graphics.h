@@ -54,6 +54,8 @@ public:
     // Adds drawing done after the scene each frame (the screen widgets), given the surface size;
     // it sets whatever GL state it needs.
     void AddOverlay(std::function<void(int width, int height)> draw) { _overlays.push_back(std::move(draw)); }
+    // The screen widgets' batch, drawn after the scene and the overlays every frame (null: none).
+    void SetWidgetBatch(const OverlayBatch* batch) { _widgets = batch; }
     // Waits until everything asked of GL so far is drawn (for timing).
     void Finish();
     [[nodiscard]] int Width() const { return _width; }
@@ -77,6 +79,7 @@ private:
     std::unique_ptr<Renderer> _renderer;
     std::shared_ptr<Graphics*> _alive;
     std::vector<std::function<void(int, int)>> _overlays;
+    const OverlayBatch* _widgets = nullptr;
     void* _input = nullptr;
     int _width = 0;
     int _height = 0;

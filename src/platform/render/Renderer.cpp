@@ -113,6 +113,10 @@ void Renderer::Render(const RenderScene& scene, const Camera* camera, int width,
     _impl->Render(scene, camera, width, height);
 }
 
+void Renderer::DrawOverlay(const OverlayBatch& batch, int width, int height) {
+    _impl->stats.overlayDrawCalls = _impl->overlay.Draw(batch, width, height);
+}
+
 const RenderStats& Renderer::Stats() const { return _impl->stats; }
 
 void Renderer::Finish() const { glFinish(); }
@@ -142,7 +146,8 @@ Renderer::Impl::Impl(const std::string& shaderFolder, const std::string& fontFil
       particle(Gl::Program::Load(shaderFolder, "particle")),
       trail(Gl::Program::Load(shaderFolder, "trail")),
       text(Gl::Program::Load(shaderFolder, "text")),
-      font(Font::Load(fontFile)) {
+      font(Font::Load(fontFile)),
+      overlay(shaderFolder) {
     uViewProjection = standard.Uniform("uViewProjection");
     uLightDir = standard.Uniform("uLightDir");
     uLightColor = standard.Uniform("uLightColor");

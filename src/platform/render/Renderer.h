@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/render/Image.h"
+#include "platform/render/OverlayBatch.h"
 
 namespace Engine {
 
@@ -18,6 +19,7 @@ struct RenderStats {
     int drawCalls = 0;
     long long triangles = 0;
     int instances = 0;
+    int overlayDrawCalls = 0;  // of the screen widgets, drawn after the scene
 };
 
 class Renderer {
@@ -32,6 +34,8 @@ public:
     // Draws one frame of `scene` as `camera` sees it into a viewport of that size in pixels;
     // with no camera only the clear colour is drawn.
     void Render(const RenderScene& scene, const Camera* camera, int width, int height);
+    // Draws the screen widgets' quads over what is drawn so far.
+    void DrawOverlay(const OverlayBatch& batch, int width, int height);
     [[nodiscard]] const RenderStats& Stats() const;
     // Waits until GL has carried out every command so far.
     void Finish() const;

@@ -21,6 +21,7 @@ target_sources(tamberlok_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TrailRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gl/GlProgram.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gl/OverlayPass.cpp
 )
 target_link_libraries(tamberlok_platform PRIVATE PkgConfig::GLES PkgConfig::STB)
 

@@ -13,6 +13,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/OverlayPass.h"
 
 namespace Engine {
 
@@ -103,6 +104,7 @@ struct Renderer::Impl {
     Gl::Program text;
     Font font;
     GLuint fontTexture = 0;
+    Gl::OverlayPass overlay;
 
     std::vector<GpuMesh> meshes;
     StreamBuffer instanceBuffer;
