@@ -22,6 +22,8 @@ public:
 
     [[nodiscard]] const std::string& File() const { return _file; }
     [[nodiscard]] const std::string& ObjectPath() const { return _path; }
+    // The same object, named by `path` in messages.
+    [[nodiscard]] FieldReader WithPath(std::string path) const { return {_document, _node, _file, std::move(path)}; }
     [[nodiscard]] bool Has(std::string_view field) const;
 
     // Each Read leaves `out` untouched when the field is absent and throws AssetError when

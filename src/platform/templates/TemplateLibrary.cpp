@@ -18,13 +18,14 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) const {
     return it == _types.end() ? nullptr : &it->second;
 }
 
-TemplateNode TemplateLibrary::ParseNode(const FieldReader& r) const {
+TemplateNode TemplateLibrary::ParseNode(const FieldReader& r, const std::string& parentPath) const {
     TemplateNode n;
     n.file = r.File();
     n.path = r.ObjectPath();
     r.Read("name", n.name);
     r.Read("template", n.nested);
     if (n.name.empty()) n.name = n.nested;
+    const std::string named = n.name.empty() ? parentPath : parentPath.empty() ? n.name : parentPath + "/" + n.name;
     if (r.Has("tag")) {
         std::string tag;
         r.Read("tag", tag);
@@ -56,9 +57,13 @@ TemplateNode TemplateLibrary::ParseNode(const FieldReader& r) const {
         r.Read("scale", s);
         n.scale = s;
     }
-    for (const FieldReader& c : r.ObjectArray("components")) {
+    for (const FieldReader& indexed : r.ObjectArray("components")) {
         std::string type;
-        c.Required("type", type);
+        indexed.Required("type", type);
+        // Messages keep the index path and add the object's names and the component's type.
+        const FieldReader c =
+            named.empty() ? indexed : indexed.WithPath(indexed.ObjectPath() + " of " + named + " (" + type + ")");
+        c.Skip("type");
         const ComponentType* t = _registry.Find(type);
         if (t == nullptr) c.Fail("type", "unknown component '" + type + "'");
         TemplateNode::ComponentRecord rec;
@@ -67,7 +72,7 @@ TemplateNode TemplateLibrary::ParseNode(const FieldReader& r) const {
         rec.def = t->parse(c);
         n.components.push_back(std::move(rec));
     }
-    for (const FieldReader& c : r.ObjectArray("children")) n.children.push_back(ParseNode(c));
+    for (const FieldReader& c : r.ObjectArray("children")) n.children.push_back(ParseNode(c, named));
     r.Finish();
     return n;
 }

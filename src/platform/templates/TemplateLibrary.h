@@ -72,7 +72,8 @@ public:
     GameObject& InstantiateNode(const TemplateNode& node, const InstantiateOptions& options);
 
     // Parses one node (and its subtree) from a reader; used for scene files too.
-    [[nodiscard]] TemplateNode ParseNode(const FieldReader& r) const;
+    // Messages name the objects by their path of names below `parentPath`.
+    [[nodiscard]] TemplateNode ParseNode(const FieldReader& r, const std::string& parentPath = "") const;
     [[nodiscard]] World& GetWorld() const { return _world; }
 
 private:

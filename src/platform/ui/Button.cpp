@@ -112,7 +112,7 @@ void Button::OnPointerUp(Vector2 /*local*/, const Engine::Ui::Rect& /*rect*/, bo
 }
 
 bool Button::Press() {
-    if (!IsInteractable() || !IsActiveAndEnabled()) return false;
+    if (!IsInteractable() || !IsReachable() || !IsActiveAndEnabled()) return false;
     Click();
     return true;
 }

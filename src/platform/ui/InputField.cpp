@@ -185,7 +185,7 @@ void InputField::OnPointerUp(Vector2 /*local*/, const Engine::Ui::Rect& /*rect*/
 }
 
 bool InputField::Press() {
-    if (!IsInteractable() || !IsActiveAndEnabled()) return false;
+    if (!IsInteractable() || !IsReachable() || !IsActiveAndEnabled()) return false;
     Focus();
     return true;
 }

@@ -17,6 +17,9 @@ public:
     [[nodiscard]] bool IsInteractable() const { return _interactable && _groupAllows; }
     // Set by the widget layer as it walks the tree.
     void SetGroupAllows(bool allows);
+    // False under a group at alpha 0 or one that blocks touches: nothing reaches it.
+    [[nodiscard]] bool IsReachable() const { return _reachable; }
+    void SetReachable(bool reachable) { _reachable = reachable; }
 
     // Positions are in the widget's own space (the pivot at the origin).
     virtual void OnPointerDown(Vector2 /*local*/, const Engine::Ui::Rect& /*rect*/) {}
@@ -35,6 +38,7 @@ protected:
 private:
     bool _interactable = true;
     bool _groupAllows = true;
+    bool _reachable = true;
 };
 
 }  // namespace Engine::Ui

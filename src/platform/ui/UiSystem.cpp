@@ -170,7 +170,10 @@ void UiSystem::Walk(RectTransform& rect, int parent, const Rect& parentRect, con
         n.blocks = n.blocks && g->BlocksRaycasts() && g->Alpha() > 0;
     }
     if (n.alpha <= 0) n.blocks = false;
-    if (Selectable* s = rect.GetSelectable()) s->SetGroupAllows(n.interactable);
+    if (Selectable* s = rect.GetSelectable()) {
+        s->SetGroupAllows(n.interactable);
+        s->SetReachable(n.blocks);
+    }
     const int index = static_cast<int>(_nodes.size());
     _nodes.push_back(n);
     AppendMesh(n);

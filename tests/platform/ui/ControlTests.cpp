@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "UiTestSupport.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+using Engine::Vector2;
+
+// Two overlapping buttons (B drawn above A), a slider and a text field, on a 540 x 960 window.
+constexpr const char* kScreen = R"([{"name":"Screen","components":[{"type":"RectTransform","anchor":"stretch",
+  "sizeDelta":[0,0]}],"children":[
+  {"name":"A","components":[{"type":"RectTransform","sizeDelta":[400,200]},{"type":"Image"},{"type":"Button"}]},
+  {"name":"B","components":[{"type":"RectTransform","sizeDelta":[200,200],"anchoredPosition":[100,0]},
+    {"type":"Image"},{"type":"Button"}]},
+  {"name":"Bar","components":[{"type":"RectTransform","sizeDelta":[800,60],"anchoredPosition":[0,-500]},
+    {"type":"Image"},{"type":"Slider","min":0,"max":10,"value":5}],
+    "children":[{"name":"Fill","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[0.5,1],
+    "sizeDelta":[0,0]},{"type":"Image"}]}]},
+  {"name":"Field","components":[{"type":"RectTransform","sizeDelta":[800,100],"anchoredPosition":[0,500]},
+    {"type":"Image"},{"type":"InputField","characterLimit":5}],
+    "children":[{"name":"Text","components":[{"type":"RectTransform","anchor":"stretch","sizeDelta":[0,0]},
+    {"type":"Text"}]}]}]}])";
+
+struct Fixture {
+    UiTest::Stage s;
+    Engine::GameObject& hud = s.Hud(kScreen, 540, 960);
+    Engine::Ui::Button& a = *s.Find(hud, "Screen/A").GetComponent<Engine::Ui::Button>();
+    Engine::Ui::Button& b = *s.Find(hud, "Screen/B").GetComponent<Engine::Ui::Button>();
+    int aClicks = 0;
+    int bClicks = 0;
+    Fixture() {
+        a.OnClick().Subscribe([this](const Engine::Unit&) { ++aClicks; });
+        b.OnClick().Subscribe([this](const Engine::Unit&) { ++bClicks; });
+    }
+    // Window pixels of a reference point (the root is 1080 x 1920 at scale 0.5).
+    static Vector2 At(float refX, float refY) { return {refX * 0.5F, refY * 0.5F}; }
+};
+
+TEST(WidgetControls, TheTopmostControlTakesTheTouchAndTheJoystickNeverSeesIt) {
+    Fixture f;
+    Engine::Input& in = f.s.rt.runtime.Input();
+    in.BeginFrame();
+    in.TouchDown(Fixture::At(640, 960));  // where B covers A
+    f.s.ui.ProcessInput();
+    EXPECT_EQ(in.TouchCount(), 0);
+    EXPECT_EQ(in.RawTouchCount(), 1);
+    in.BeginFrame();
+    in.TouchUp(Fixture::At(640, 960));
+    f.s.ui.ProcessInput();
+    EXPECT_EQ(f.bClicks, 1);
+    EXPECT_EQ(f.aClicks, 0);
+    f.s.Tap(Fixture::At(380, 960));  // A alone
+    EXPECT_EQ(f.aClicks, 1);
+    // Empty screen: the touch stays the game's.
+    in.BeginFrame();
+    in.TouchDown(Fixture::At(540, 200));
+    f.s.ui.ProcessInput();
+    EXPECT_EQ(in.TouchCount(), 1);
+}
+
+TEST(WidgetControls, APressThatLeavesTheButtonDoesNotClick) {
+    Fixture f;
+    Engine::Input& in = f.s.rt.runtime.Input();
+    in.BeginFrame();
+    in.TouchDown(Fixture::At(380, 960));
+    f.s.ui.ProcessInput();
+    EXPECT_TRUE(f.a.IsPressed());
+    in.BeginFrame();
+    in.TouchMove(Fixture::At(380, 300));
+    f.s.ui.ProcessInput();
+    EXPECT_FALSE(f.a.IsPressed());
+    in.BeginFrame();
+    in.TouchUp(Fixture::At(380, 300));
+    f.s.ui.ProcessInput();
+    EXPECT_EQ(f.aClicks, 0);
+}
+
+TEST(WidgetControls, FirstPressOnlyFormFiresOnce) {
+    Fixture f;
+    int first = 0;
+    f.a.OnFirstClick().Subscribe([&](const Engine::Unit&) { ++first; });
+    f.s.Tap(Fixture::At(380, 960));
+    f.s.Tap(Fixture::At(380, 960));
+    EXPECT_TRUE(f.a.Press());
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(f.aClicks, 3);
+}
+
+struct GateCase {
+    const char* name;
+    float alpha;
+    bool groupInteractable;
+    bool buttonInteractable;
+    bool clicks;
+    bool takesTouch;
+};
+
+class ControlGates : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(ControlGates, GroupAlphaAndInteractableDecideWhatReacts) {
+    Fixture f;
+    auto& group = f.s.Find(f.hud, "Screen").AddComponent<Engine::Ui::CanvasGroup>();
+    group.SetAlpha(GetParam().alpha);
+    group.SetInteractable(GetParam().groupInteractable);
+    f.a.SetInteractable(GetParam().buttonInteractable);
+    f.s.rt.Frames(1);
+    Engine::Input& in = f.s.rt.runtime.Input();
+    in.BeginFrame();
+    in.TouchDown(Fixture::At(380, 960));
+    f.s.ui.ProcessInput();
+    EXPECT_EQ(in.TouchCount() == 0, GetParam().takesTouch);
+    in.BeginFrame();
+    in.TouchUp(Fixture::At(380, 960));
+    f.s.ui.ProcessInput();
+    EXPECT_EQ(f.aClicks == 1, GetParam().clicks);
+    EXPECT_EQ(f.a.Press(), GetParam().clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, ControlGates,
+                         ::testing::Values(GateCase{"Open", 1, true, true, true, true},
+                                           GateCase{"HalfAlpha", 0.5F, true, true, true, true},
+                                           GateCase{"ZeroAlphaTakesNoInput", 0, true, true, false, false},
+                                           GateCase{"GroupNotInteractable", 1, false, true, false, true},
+                                           GateCase{"ButtonDisabled", 1, true, false, false, true}),
+                         [](const ::testing::TestParamInfo<GateCase>& i) { return std::string(i.param.name); });
+
+TEST(WidgetControls, SliderFollowsTheDragAndMovesItsFill) {
+    Fixture f;
+    auto& slider = *f.s.Find(f.hud, "Screen/Bar").GetComponent<Engine::Ui::Slider>();
+    float seen = -1;
+    slider.OnValueChanged().Subscribe([&](const float& v) { seen = v; });
+    f.s.Tap(Fixture::At(140 + 600, 460));  // three quarters along the 800 px bar
+    EXPECT_NEAR(slider.Value(), 7.5F, 0.02F);
+    EXPECT_NEAR(seen, 7.5F, 0.02F);
+    f.s.rt.Frames(1);
+    EXPECT_NEAR(f.s.RefRect(f.hud, "Screen/Bar/Fill").size.x, 600, 2);
+    slider.SetInteractable(false);
+    f.s.Tap(Fixture::At(140, 460));
+    EXPECT_NEAR(slider.Value(), 7.5F, 0.02F);
+}
+
+TEST(WidgetControls, TextFieldKeepsItsLimitAndRefusesControlCharacters) {
+    Fixture f;
+    auto& field = *f.s.Find(f.hud, "Screen/Field").GetComponent<Engine::Ui::InputField>();
+    std::vector<std::string> changes;
+    field.OnValueChanged().Subscribe([&](const std::string& v) { changes.push_back(v); });
+    f.s.Tap(Fixture::At(540, 1460));
+    EXPECT_TRUE(field.IsFocused());
+    EXPECT_TRUE(f.s.rt.runtime.Input().TextInputWanted());
+    field.Type(std::string("ab\x01\x1b\t") + "\x7f" + "c");  // control characters dropped; DEL removes 'b'
+    EXPECT_EQ(field.Value(), "ac");
+    field.Type("Ёж\xFFxyzw");  // the broken byte is refused; the limit stops at 5
+    EXPECT_EQ(field.Value(), "acЁжx");
+    field.Type("\b\b");
+    EXPECT_EQ(field.Value(), "acЁ");
+    field.SetText("<color=red>Knifey</color>");
+    EXPECT_EQ(field.Value(), "<colo");
+    auto* shown = f.s.Find(f.hud, "Screen/Field/Text").GetComponent<Engine::Ui::Text>();
+    EXPECT_FALSE(shown->RichTextOn());
+    EXPECT_EQ(shown->Value(), "<colo");
+    EXPECT_EQ(changes.size(), 4U);
+    field.Type("\n");
+    EXPECT_FALSE(field.IsFocused());
+    EXPECT_FALSE(f.s.rt.runtime.Input().TextInputWanted());
+}
+
+TEST(WidgetControls, TypedTextReachesOnlyTheFocusedField) {
+    Fixture f;
+    auto& field = *f.s.Find(f.hud, "Screen/Field").GetComponent<Engine::Ui::InputField>();
+    f.s.rt.runtime.Input().AddText("lost");
+    f.s.rt.Frames(1);
+    EXPECT_EQ(field.Value(), "");
+    EXPECT_TRUE(f.s.ui.PressPath("Screen/Field"));
+    f.s.rt.runtime.Input().AddText("Kni");
+    f.s.rt.runtime.Frame();  // the frame clears input first; typed text comes from the source
+    EXPECT_TRUE(field.IsFocused());
+}
+
+TEST(WidgetControls, ScriptedPressFindsTheControlByScreenAndName) {
+    Fixture f;
+    EXPECT_TRUE(f.s.rt.runtime.Input().PressWidget("Screen/B"));
+    EXPECT_EQ(f.bClicks, 1);
+    EXPECT_FALSE(f.s.ui.PressPath("Screen/Nothing"));
+    EXPECT_FALSE(f.s.ui.PressPath("Elsewhere/B"));
+    f.s.Find(f.hud, "Screen/B").SetActive(false);
+    f.s.rt.Frames(1);
+    EXPECT_FALSE(f.s.ui.PressPath("Screen/B"));
+}
+
+TEST(WidgetControls, HudDumpListsEveryWidgetWithItsState) {
+    Fixture f;
+    f.a.SetInteractable(false);
+    f.s.Find(f.hud, "Screen/B").SetActive(false);
+    f.s.rt.Frames(1);
+    const std::string dump = f.s.ui.DumpHud();
+    EXPECT_NE(dump.find(R"({"path":"Screen/A","kind":"button","text":null,"active":true,"drawn":true,"alpha":1,)"
+                        R"("interactable":false,"rect":[340,860,400,200]})"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find(R"({"path":"Screen/B","kind":"button","text":null,"active":false,"drawn":false)"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find(R"("path":"Screen/Field/Text","kind":"text","text":"")"), std::string::npos) << dump;
+}
+
+TEST(WidgetControls, AnUnchangedFrameRebuildsAndAllocatesNothing) {
+    Fixture f;
+    f.s.rt.Frames(3);
+    const auto rebuilds = f.s.ui.Rebuilds();
+    const TestSupport::AllocationScope scope;
+    f.s.rt.Frames(30);
+    EXPECT_EQ(scope.Count(), 0U);
+    EXPECT_EQ(f.s.ui.Rebuilds(), rebuilds);
+    // A change rebuilds the batch but not the meshes of the widgets that did not change.
+    auto* text = f.s.Find(f.hud, "Screen/Field/Text").GetComponent<Engine::Ui::Text>();
+    auto* img = f.s.Find(f.hud, "Screen/A").GetComponent<Engine::Ui::Image>();
+    const auto imageBuilds = img->BuildCount();
+    text->SetText("12");
+    f.s.rt.Frames(1);
+    EXPECT_EQ(f.s.ui.Rebuilds(), rebuilds + 1);
+    EXPECT_EQ(img->BuildCount(), imageBuilds);
+}
+
+}  // namespace
