@@ -2,9 +2,9 @@
 // The one way to put engine modules into a run: the application and every test rig name
 // the modules they want in a ModuleSet and call InstallModules once, after the Runtime is
 // made and before its assets load. Modules go in in a fixed order (rendering, physics,
-// navigation, tweens, animation, behaviour trees, audio, web, the SDK layers, the widgets, then the window), which is also the
-// order of their hooks within a frame phase. A new module adds its switch (and settings)
-// here and its install call to InstallModules.
+// navigation, tweens, animation, behaviour trees, audio, web, the SDK layers, the widgets, then the window), which is
+// also the order of their hooks within a frame phase. A new module adds its switch (and settings) here and its install
+// call to InstallModules.
 //
 //   Engine::ModuleSet set;
 //   set.Rendering = set.Physics = set.Tweens = true;

@@ -65,7 +65,7 @@ TemplateNode TemplateLibrary::ParseNode(const FieldReader& r, const std::string&
             named.empty() ? indexed : indexed.WithPath(indexed.ObjectPath() + " of " + named + " (" + type + ")");
         c.Skip("type");
         const ComponentType* t = _registry.Find(type);
-        if (t == nullptr) c.Fail("type", "unknown component '" + type + "'");
+        if (t == nullptr) indexed.Fail("type", "unknown component '" + type + "'");
         TemplateNode::ComponentRecord rec;
         rec.type = t;
         c.Read("enabled", rec.enabled);
