@@ -79,8 +79,9 @@ void Application::InstallEngineModules() {
 Engine::WebSettings Application::WebSettingsForRun() const {
     const std::string file = _launch.AssetsDir + "/settings/Web.json";
     Engine::WebSettings s = std::filesystem::exists(file) ? Engine::WebSettings::Load(file) : Engine::WebSettings{};
-    // Headless runs (tests, benchmarks) never send a request off this machine on their own.
-    if (_options.Headless) s.ProbeUrl = s.HeadlessProbeUrl;
+    // Automated runs (headless, on the virtual clock, or playing a script: tests, benchmarks,
+    // screenshot runs) never send a request off this machine on their own.
+    if (_options.Headless || _options.VirtualClock || !_options.ScriptFile.empty()) s.ProbeUrl = s.HeadlessProbeUrl;
     if (!_options.ProbeUrl.empty()) s.ProbeUrl = _options.ProbeUrl;
     return s;
 }

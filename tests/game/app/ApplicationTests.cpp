@@ -134,3 +134,41 @@ TEST_F(ApplicationTest, PauseAndFocusAreLoggedAndChangeNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ApplicationProbe, AutomatedRunsProbeALoopbackAddressUnlessToldOtherwise) {
+    struct Case {
+        const char* what;
+        bool headless;
+        bool virtualClock;
+        std::string probeUrl;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"headless", true, false, "", "http://127.0.0.1:9/"},
+        {"headless with --probe-url", true, false, "http://127.0.0.1:8080/x", "http://127.0.0.1:8080/x"},
+        {"a benchmark on the virtual clock", false, true, "", "http://127.0.0.1:9/"},
+    };
+    Engine::Log::SetQuiet(true);
+    for (const Case& c : cases) {
+        App::CommandLine options;
+        options.Headless = c.headless;
+        options.VirtualClock = c.virtualClock;
+        options.ProbeUrl = c.probeUrl;
+        options.AssetsDir = TAMBERLOK_ASSETS;
+        options.DataDir = ::testing::TempDir() + "tamberlok-probe-" + std::to_string(::getpid());
+        if (!c.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        App::Application app(options);
+        try {
+            app.Boot();
+        } catch (const App::StartupError&) {
+            continue;  // no display for the window case on this machine
+        }
+        EXPECT_EQ(app.GetRuntime().AppScope().Resolve<Engine::WebSettings>().ProbeUrl, c.expected) << c.what;
+        std::filesystem::remove_all(options.DataDir);
+    }
+    Engine::Log::SetQuiet(false);
+}
+
+}  // namespace
