@@ -4,7 +4,8 @@
 // Prints mean, median, 99th percentile and worst microseconds per frame and the whole
 // run's time against real time, the walkable mesh's build time, and the C allocations
 // (malloc and all, the libraries' included) per frame after the match's first second
-// (the arena starts its match 2 s into the run, so from 3 s on). Under `valgrind --tool=callgrind`
+// (the arena starts its match 2 s into the run, so from 3 s on). Under callgrind with
+// --collect-atstart=no only those steady frames are counted. Under `valgrind --tool=callgrind`
 // divide the instruction total by the frame count (start-up is a few per cent of a full run).
 
 #include <algorithm>
@@ -14,6 +15,12 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include "app/Application.h"
 #include "platform/base/Log.h"
@@ -50,6 +57,7 @@ int main(int argc, char** argv) {
     mallocs.reserve(static_cast<std::size_t>(frames));
     const auto runStart = std::chrono::steady_clock::now();
     for (long i = 0; i < frames; ++i) {
+        if (i == kSteadyFrom) CALLGRIND_TOGGLE_COLLECT;
         const TestSupport::MallocScope counted;
         const auto t0 = std::chrono::steady_clock::now();
         app.Frame();

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -206,11 +207,36 @@ const GpuMesh& Renderer::Impl::Upload(const Mesh& mesh) {
     return meshes.back();
 }
 
+void ScreenRect::Add(const ScreenRect& o) {
+    minX = std::min(minX, o.minX);
+    minY = std::min(minY, o.minY);
+    maxX = std::max(maxX, o.maxX);
+    maxY = std::max(maxY, o.maxY);
+}
+
+ScreenRect Renderer::Impl::RectOf(const Mesh& mesh, const Matrix4x4& world) const {
+    const Vector3 c = world.MultiplyPoint((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5F);
+    const float radius = (mesh.BoundsMax() - mesh.BoundsMin()).Magnitude() * 0.5F * MaxScale(world);
+    const Vector4 clip = view.viewProjection.Multiply({c.x, c.y, c.z, 1.0F});
+    const float w = view.perspective ? Vector3::Dot(c - view.position, view.forward) - radius : 1.0F;
+    if (w <= 1e-3F || clip.w <= 1e-3F) {
+        constexpr float kAll = 1e30F;
+        return {-kAll, -kAll, kAll, kAll};
+    }
+    const float x = clip.x / clip.w;
+    const float y = clip.y / clip.w;
+    const float rx = radius * std::fabs(view.projectX) / w;
+    const float ry = radius * std::fabs(view.projectY) / w;
+    return {x - rx, y - ry, x + rx, y + ry};
+}
+
 void Renderer::Impl::AddItem(const Mesh& mesh, std::uint32_t subMesh, const Material& m, const Matrix4x4& world,
                              float depth) {
     const std::array<float, 9> normal = world.NormalMatrix();
-    DrawItem it{KeyOf(m.EffectiveRenderQueue(), mesh.GpuSlot, subMesh, m),
+    const int queue = m.EffectiveRenderQueue();
+    DrawItem it{KeyOf(queue, mesh.GpuSlot, subMesh, m),
                 depth,
+                queue >= RenderQueue::FirstSorted ? RectOf(mesh, world) : ScreenRect{},
                 static_cast<std::uint32_t>(instances.size()),
                 &mesh,
                 subMesh,
@@ -282,10 +308,48 @@ void Renderer::Impl::CollectMeshes(const RenderScene& scene) {
         return a.instance < b.instance;
     });
     opaqueCount = static_cast<std::size_t>(sortedFrom - items.begin());
+    GroupSortedItems();
     upload.clear();
     for (const DrawItem& d : items) upload.push_back(instances[d.instance]);
     instanceBuffer.Upload(GL_ARRAY_BUFFER, upload.data(),
                           static_cast<GLsizeiptr>(upload.size() * sizeof(InstanceData)));
+}
+
+// Blended draws go back to front, which splits alike draws apart. A draw may join an earlier
+// one of its kind when nothing drawn in between covers any of the same pixels: the picture
+// is the same and the two share one instanced call.
+void Renderer::Impl::GroupSortedItems() {
+    groupRects.clear();
+    groupKeys.clear();
+    groupCount.clear();
+    itemGroup.clear();
+    for (std::size_t i = opaqueCount; i < items.size(); ++i) {
+        const DrawItem& d = items[i];
+        std::size_t target = groupKeys.size();
+        for (std::size_t g = groupKeys.size(); g-- > 0;) {
+            if (groupKeys[g] == d.key) {
+                target = g;
+                break;
+            }
+            if (groupRects[g].Overlaps(d.rect)) break;
+        }
+        if (target == groupKeys.size()) {
+            groupRects.push_back(d.rect);
+            groupKeys.push_back(d.key);
+            groupCount.push_back(0);
+        } else {
+            groupRects[target].Add(d.rect);
+        }
+        ++groupCount[target];
+        itemGroup.push_back(static_cast<std::uint32_t>(target));
+    }
+    if (groupKeys.size() == itemGroup.size()) return;
+    // Group by group, each keeping its back-to-front order.
+    std::uint32_t offset = 0;
+    for (std::uint32_t& c : groupCount) offset += std::exchange(c, offset);
+    regrouped.resize(itemGroup.size());
+    for (std::size_t k = 0; k < itemGroup.size(); ++k) regrouped[groupCount[itemGroup[k]]++] = items[opaqueCount + k];
+    std::copy(regrouped.begin(), regrouped.end(), items.begin() + static_cast<std::ptrdiff_t>(opaqueCount));
 }
 
 void Renderer::Impl::DrawItems(std::size_t begin, std::size_t end) {
@@ -373,7 +437,10 @@ void Renderer::Impl::Render(const RenderScene& scene, const Camera* camera, int 
     view.right = t.Right();
     view.up = t.Up();
     view.planes = FrustumPlanes(view.viewProjection);
-    view.pixelScale = camera->ProjectionMatrix().At(1, 1) * static_cast<float>(height) * 0.5F;
+    const Matrix4x4 projection = camera->ProjectionMatrix();
+    view.projectX = projection.At(0, 0);
+    view.projectY = projection.At(1, 1);
+    view.pixelScale = view.projectY * static_cast<float>(height) * 0.5F;
     view.perspective = !camera->Orthographic();
 
     DrawSky(*camera);

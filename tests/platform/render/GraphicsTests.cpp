@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/TextLabel.h"
 #include "support/AllocationCounter.h"
@@ -262,6 +263,47 @@ TEST(Graphics, SurfacesRightInFrontOfTheLensThinOutAcrossTheCamerasNearFade) {
         const float share = static_cast<float>(PixelsApart(s.graphics->Snapshot(), empty)) / static_cast<float>(whole);
         EXPECT_GE(share, c.lowShare - 0.01F);
         EXPECT_LE(share, c.highShare + 0.01F);
+    }
+}
+
+// Faded spheres and boxes, alternating from back to front: side by side they take one
+// draw per kind; one behind the other they keep their order, one draw each.
+TEST(Graphics, BlendedDrawsOfAKindJoinUnlessADrawBetweenThemCoversTheSamePixels) {
+    RenderTest::Stage s;
+    REQUIRE_GL(s, 240, 240);
+    Engine::GameObject& eye = s.rt.World().CreateObject("Main Camera");
+    eye.AddComponent<Engine::Camera>();
+    eye.Transform().SetPosition({0, 0, -20});
+    std::vector<Engine::GameObject*> objects;
+    for (int i = 0; i < 6; ++i) {
+        Engine::GameObject& o = s.rt.World().CreateObject("Faded");
+        Engine::MeshFilter::Def mesh;
+        mesh.mesh = Engine::PrimitiveMesh(i % 2 == 0 ? Engine::PrimitiveType::Sphere : Engine::PrimitiveType::Box);
+        o.AddComponent<Engine::MeshFilter>().SetMesh(mesh.mesh);
+        auto& r = o.AddComponent<Engine::MeshRenderer>();
+        r.SetSharedMaterials({std::make_shared<Engine::Material>()});
+        Engine::Material& m = *r.GetMaterial();
+        m.SetColor({1, 0.5F, 0.2F, 0.5F});
+        m.SetInt("_SrcBlend", 5);
+        m.SetInt("_DstBlend", 10);
+        m.SetInt("_ZWrite", 0);
+        m.EnableKeyword("_ALPHABLEND_ON");
+        m.SetRenderQueue(3000);
+        objects.push_back(&o);
+    }
+    const struct Case {
+        const char* layout;
+        float across;
+        int draws;
+    } cases[] = {{"side by side", 2.5F, 2}, {"one behind the other", 0.0F, 6}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < 6; ++i) {
+            const float x = (static_cast<float>(i) - 2.5F) * c.across;
+            objects[static_cast<std::size_t>(i)]->Transform().SetPosition({x, 0, static_cast<float>(i) * 1.5F});
+        }
+        s.rt.Frames(1);
+        EXPECT_EQ(s.graphics->Stats().drawCalls, c.draws) << c.layout;
+        EXPECT_EQ(s.graphics->Stats().instances, 6) << c.layout;
     }
 }
 

@@ -37,9 +37,20 @@ struct GpuMesh {
     GLuint ibo = 0;
 };
 
+// Where a draw may cover the screen, in normalised device coordinates (all of it when the
+// object reaches behind the camera).
+struct ScreenRect {
+    float minX = -1.0F, minY = -1.0F, maxX = 1.0F, maxY = 1.0F;
+    [[nodiscard]] bool Overlaps(const ScreenRect& o) const {
+        return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+    }
+    void Add(const ScreenRect& o);
+};
+
 struct DrawItem {
     std::uint64_t key = 0;
     float depth = 0.0F;
+    ScreenRect rect;  // filled in for sorted (blended) draws only
     std::uint32_t instance = 0;
     const Mesh* mesh = nullptr;
     std::uint32_t subMesh = 0;
@@ -61,6 +72,8 @@ struct FrameView {
     Vector3 up;
     std::array<Vector4, 6> planes;
     float pixelScale = 1.0F;  // pixels per metre at a depth of 1 m (at any depth when orthographic)
+    float projectX = 1.0F;    // the projection's x and y scales
+    float projectY = 1.0F;
     bool perspective = true;
 };
 
@@ -79,6 +92,8 @@ struct Renderer::Impl {
     [[nodiscard]] MeshDetail DetailOf(PrimitiveType type, const Matrix4x4& model) const;
     void AddParts(const Mesh& mesh, const Matrix4x4& world, float depth,
                   const std::vector<std::shared_ptr<Material>>& mats);
+    [[nodiscard]] ScreenRect RectOf(const Mesh& mesh, const Matrix4x4& world) const;
+    void GroupSortedItems();
     void DrawItems(std::size_t begin, std::size_t end);
     void DrawBatch(const DrawItem& first, std::size_t instanceOffset, int count);
     void ApplyState(const MaterialState& state, bool lit);
@@ -109,6 +124,11 @@ struct Renderer::Impl {
     std::vector<GpuMesh> meshes;
     StreamBuffer instanceBuffer;
     std::vector<DrawItem> items;
+    std::vector<DrawItem> regrouped;
+    std::vector<ScreenRect> groupRects;
+    std::vector<std::uint64_t> groupKeys;
+    std::vector<std::uint32_t> groupCount;
+    std::vector<std::uint32_t> itemGroup;
     std::vector<InstanceData> instances;
     std::vector<InstanceData> upload;
     std::size_t opaqueCount = 0;
