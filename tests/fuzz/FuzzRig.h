@@ -12,8 +12,13 @@
 #include <unistd.h>
 
 #include "app/Application.h"
+#include "platform/base/Log.h"
 
 namespace Fuzz {
+
+// Refused inputs are logged by the game as they would be for a player; thousands a second
+// would only slow the fuzzer and fill the disk.
+inline const bool kQuietLog = (Engine::Log::SetQuiet(true), true);
 
 inline std::string Text(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
