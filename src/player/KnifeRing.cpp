@@ -73,6 +73,9 @@ Engine::GameObject* KnifeRing::MakeKnife(Engine::Vector3 position) {
     if (auto* trigger = knife.GetComponent<WeaponTrigger>()) {
         trigger->SetPatentPlayer(owner);
         trigger->SetEnemyEquipped(_hooks.RingEnemyEquipped());
+        // A knife that joins a guarded ring is guarded as its others are: the ring will not
+        // let it go, so it must not fall off (and be picked up elsewhere) behind the ring's back.
+        trigger->GodMode(_hooks.RingGuarded());
     }
     return &knife;
 }
@@ -169,8 +172,19 @@ void KnifeRing::UpdatePickupRadius() {
     if (radius != _knifeAddTrigger->Radius()) _knifeAddTrigger->SetRadius(radius);
 }
 
+void KnifeRing::ForgetVanished() {
+    const auto gone = std::erase_if(_knivesObjects, [](const AngleObject& e) { return !e.Object; });
+    if (gone == 0) return;
+    _knivesCount -= static_cast<int>(gone);
+    // As RemoveKnife leaves it: the radius of the count before the last removal.
+    _knivesDistance = RadiusFor(static_cast<int>(_knivesObjects.size()) + 1);
+    Relayout();
+    _hooks.OnRingChanged(static_cast<int>(_knivesObjects.size()));
+}
+
 void KnifeRing::Spin() {
     if (!_started) return;
+    ForgetVanished();
     const Engine::Vector3 center = Center();
     _knivesRotationAngle += kSpinPerFrame;
     for (const AngleObject& e : _knivesObjects) {

@@ -75,6 +75,9 @@ public:
 private:
     Engine::GameObject* MakeKnife(Engine::Vector3 position);
     void Relayout();
+    // Entries whose knife was destroyed by anything but this ring leave it, so the count,
+    // the slots and the entries always agree.
+    void ForgetVanished();
     void Glide(Engine::Transform& knife, Engine::Vector3 target, Engine::Vector3 center) const;
     static void Face(Engine::Transform& knife, Engine::Vector3 owner);
     [[nodiscard]] Engine::Vector3 Center() const;

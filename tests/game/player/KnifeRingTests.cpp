@@ -168,6 +168,35 @@ TEST(KnifeRingTest, RemovingAKnifeTwiceOrAStrangersKnifeKeepsTheSlotsInStepWithT
     EXPECT_FLOAT_EQ(player.GetKnivesList()[0].Angle, 0.0F) << "no slot spacing divides by zero";
 }
 
+TEST(KnifeRingTest, TheRingAndItsCountAgreeWhateverBecomesOfItsKnives) {
+    PlayerRig rig;
+    auto& player = rig.SpawnPlayer();
+    rig.Frames(1);
+    rig.runtime.Templates().Instantiate("SandboxShield", {.position = Engine::Vector3{0, 0.3F, 0.1F}});
+    rig.Frames(10);
+    ASSERT_TRUE(player.GodModeOn());
+
+    // A knife that joins while the shield holds is guarded like the others: the guarded ring
+    // keeps it, so it must not fall off to be picked up (and destroyed) by someone else.
+    player.AddKnife({1, 0.6F, 1});
+    const Player::AngleObject joined = player.GetKnivesList().back();
+    Player::WeaponTrigger& late = PlayerRig::Trigger(joined);
+    EXPECT_TRUE(late.God());
+    player.RemoveKnife(*joined.Object.Get());
+    late.SetFallDown();
+    EXPECT_NE(late.Parent(), nullptr) << "the guarded ring kept an entry for a knife that fell off";
+
+    // However a knife goes, the ring lets its entry go with it.
+    rig.World().Destroy(*player.GetKnivesList()[2].Object.Get());
+    rig.Frames(2);
+    const auto& ring = player.GetKnivesList();
+    EXPECT_EQ(ring.size(), 5U);
+    EXPECT_EQ(player.Ring().KnivesCount(), static_cast<int>(ring.size()));
+    for (const auto& e : ring) EXPECT_NE(e.Object.Get(), nullptr);
+    rig.Frames(120);
+    EXPECT_FALSE(late.God()) << "the shield's end frees the late knife too";
+}
+
 TEST(KnifeRingTest, TurnsFiveDegreesPerFrameWhateverTheFrameRate) {
     for (const auto& [fps, perSecond] : std::vector<std::pair<int, float>>{{60, 300.0F}, {30, 150.0F}}) {
         PlayerRig rig(1.0 / fps);
