@@ -2,6 +2,7 @@
 
 #include "arena/ArenaMatchStarter.h"
 #include "arena/CameraResizer.h"
+#include "arena/FallCatcher.h"
 #include "arena/MapInitManager.h"
 #include "arena/ObjRoatate.h"
 #include "platform/templates/ComponentRegistry.h"
@@ -13,6 +14,7 @@ void RegisterArenaComponents(Engine::ComponentRegistry& registry) {
     registry.Register<ObjRoatate>("ObjRoatate");
     registry.Register<CameraResizer>("CameraResizer");
     registry.Register<ArenaMatchStarter>("ArenaMatchStarter");
+    registry.Register<FallCatcher>("FallCatcher");
 }
 
 }  // namespace Arena
