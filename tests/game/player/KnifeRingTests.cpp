@@ -3,6 +3,8 @@
 #include "PlayerFixture.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "player/WeaponConfig.h"
 #include "support/AllocationCounter.h"
 
@@ -33,18 +35,27 @@ TEST(KnifeRingTest, AFreshCharacterCarriesFiveKnivesSpacedAroundItPointingAtItsA
     EXPECT_FLOAT_EQ(player.Ring().KnivesDistance(), 0.3F);
 }
 
-// The blade's collider of a knife: its ends nearest to and farthest from the knife's forward axis.
+// The steel of a knife's blade (its mesh's first slot): its points nearest to and farthest
+// from the owner, along the knife's forward axis.
 struct BladeEnds {
     Engine::Vector3 inner, outer;
 };
 
 BladeEnds BladeOf(const Engine::GameObject& knife) {
-    const Engine::Transform& blade = *knife.Transform().Find("Blade");
-    const auto* box = blade.Owner().GetComponent<Engine::BoxCollider>();
-    const Engine::Vector3 c = box->Center();
-    const float half = 0.5F * box->Size().z;
-    return {blade.TransformPoint(c + Engine::Vector3{0, 0, half}),
-            blade.TransformPoint(c - Engine::Vector3{0, 0, half})};
+    const Engine::Transform& node = *knife.Transform().Find("Blade/Mesh");
+    const Engine::Mesh& mesh = *node.Owner().GetComponent<Engine::MeshFilter>()->SharedMesh();
+    const Engine::SubMesh& steel = mesh.SubMeshes().front();
+    const Engine::Vector3 origin = knife.Transform().Position();
+    const Engine::Vector3 forward = knife.Transform().Forward();
+    BladeEnds ends{origin, origin};
+    float nearest = -1e9F, farthest = 1e9F;
+    for (std::uint32_t i = steel.firstIndex; i < steel.firstIndex + steel.indexCount; ++i) {
+        const Engine::Vector3 p = node.TransformPoint(mesh.Vertices()[mesh.Indices()[i]].position);
+        const float along = Engine::Vector3::Dot(p - origin, forward);
+        if (along > nearest) nearest = along, ends.inner = p;
+        if (along < farthest) farthest = along, ends.outer = p;
+    }
+    return ends;
 }
 
 TEST(KnifeRingTest, EveryKnifeHasItsGripAtThePivotAndItsBladeBehindIt) {
@@ -55,11 +66,33 @@ TEST(KnifeRingTest, EveryKnifeHasItsGripAtThePivotAndItsBladeBehindIt) {
         SCOPED_TRACE(name);
         Engine::GameObject& knife = rig.runtime.Templates().Instantiate(name, {});
         const BladeEnds ends = BladeOf(knife);
-        EXPECT_LT(ends.inner.z, -0.15F) << "the grip, not the blade, lies along the forward axis from the pivot";
+        EXPECT_LT(ends.inner.z, -0.2F) << "the grip, not the blade, lies along the forward axis from the pivot";
         EXPECT_LT(ends.outer.z, -0.6F) << "the blade reaches well away from the pivot";
-        EXPECT_NEAR(ends.inner.x, 0.0F, 1e-4F);
-        EXPECT_NEAR(ends.outer.x, 0.0F, 1e-4F);
+        const auto* box = knife.Transform().Find("Blade")->Owner().GetComponent<Engine::BoxCollider>();
+        EXPECT_GT(box->Center().z + 0.5F * box->Size().z, 0.0F) << "the collider holds the pivot, where the weight is";
+        EXPECT_LT(box->Center().z - 0.5F * box->Size().z, ends.outer.z + 0.05F) << "and the whole blade";
     }
+}
+
+// A knife's weight sits at its pivot: with the pivot inside its collider a dropped knife
+// comes to rest lying flat, not standing on end.
+TEST(KnifeRingTest, ADroppedKnifeComesToRestLyingFlat) {
+    PlayerRig rig;
+    for (int drop = 0; drop < 6; ++drop) {
+        Engine::GameObject& knife =
+            rig.runtime.Templates().Instantiate("Knife00", {.position = Engine::Vector3{drop * 2.0F - 5.0F, 3, 4}});
+        knife.GetComponent<Player::WeaponTrigger>()->SetSpawnDown();
+    }
+    rig.Frames(300);
+    int lying = 0;
+    for (Engine::GameObject* k : rig.World().FindGameObjectsWithTag("WeaponUneq")) {
+        if (k->GetComponent<Player::WeaponTrigger>() == nullptr) continue;
+        ++lying;
+        EXPECT_LT(std::abs(k->Transform().Forward().y), 0.35F)
+            << "lying flat, not standing on end " << k->Transform().Forward().y;
+        EXPECT_LT(k->Transform().Position().y, 0.3F);
+    }
+    EXPECT_EQ(lying, 6);
 }
 
 TEST(KnifeRingTest, AtTheOrbitItKeepsEveryBladeStandsOutsideTheOwnersBody) {
