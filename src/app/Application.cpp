@@ -21,9 +21,12 @@
 #include "platform/install/InstallModules.h"
 #include "platform/sdk/InstallSdks.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/web/WebClient.h"
 #include "player/PlayerModule.h"
 #include "player/PlayerStartKnives.h"
 #include "profile/ProfilerManager.h"
+#include "screens/ScreenPreview.h"
+#include "screens/ScreensModule.h"
 #include "services/AdsManager.h"
 #include "services/SoundManager.h"
 
@@ -95,6 +98,7 @@ void Application::RegisterComponents() {
     Opponents::RegisterComponents(r);
     Opponents::RegisterBotComponents(r);
     Opponents::RegisterBotActions(_runtime->GetWorld().GetSystem<Engine::BtNodeRegistry>());
+    Screens::RegisterComponents(r);
 }
 
 void Application::RegisterInstallers() {
@@ -123,6 +127,13 @@ void Application::Boot() {
 
     if (!_options.DumpStateFile.empty()) CheckWritable("--dump-state", _options.DumpStateFile);
     if (!_options.ScreenshotFile.empty()) CheckWritable("--screenshot", _options.ScreenshotFile);
+    _launch.StartScreen = _options.Screen;
+    if (!_launch.StartScreen.empty()) {
+        if (!Screens::ScreenPreview::Knows(_launch.StartScreen)) {
+            throw UsageError{"--screen: no screen named '" + _launch.StartScreen + "'"};
+        }
+        if (_launch.StartScene.empty()) _launch.StartScene = "Arena";
+    }
 
     std::unique_ptr<Engine::IInputSource> script;
     if (!_options.ScriptFile.empty()) {

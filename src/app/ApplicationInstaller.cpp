@@ -13,6 +13,20 @@
 #include "player/CameraFollowController.h"
 #include "player/PlayerCharacterController.h"
 #include "player/PlayerModule.h"
+#include "screens/EnterAppPanel.h"
+#include "screens/GameOverPanel.h"
+#include "screens/GamePanel.h"
+#include "screens/GameplayPanel.h"
+#include "screens/HomeScreenPanel.h"
+#include "screens/LoadingPanel.h"
+#include "screens/LosePanel.h"
+#include "screens/PausePanel.h"
+#include "screens/ScreenPreview.h"
+#include "screens/ScreensModule.h"
+#include "screens/SkinScreenPanel.h"
+#include "screens/TargetPanel.h"
+#include "screens/WaveCompletePanel.h"
+#include "screens/WinPanel.h"
 #include "services/SoundManager.h"
 
 namespace App {
@@ -33,9 +47,46 @@ void ApplicationInstaller::InstallStates(Engine::Container& c) {
     Engine::BindFactory<GameStateController>(c);
 }
 
-void ApplicationInstaller::InstallScreenFactories(Engine::Container& /*c*/) const {
-    // screens: each screen's factory is bound here with its subsystem
-    (void)_settings.UITemplates_;
+namespace {
+// Binds the factory of screen T and lets `--screen` open it by its class name.
+template <class T>
+void BindScreen(Engine::Container& c, Engine::TemplateLibrary& library, const std::string& templateName,
+                std::string_view field, Screens::ScreenPreview* preview, const char* screen) {
+    Engine::BindTemplateFactory<T>(c, library, templateName, "UITemplates", field);
+    if (preview == nullptr) return;
+    auto& factory = c.Resolve<Engine::TemplateFactory<T>>();
+    preview->AddOpener(screen,
+                       [&factory](Engine::GameObject* hud) -> Screens::ScreenBase* { return factory.Create(hud); });
+}
+}  // namespace
+
+void ApplicationInstaller::InstallScreenFactories(Engine::Container& c) const {
+    auto& library = c.Resolve<Engine::TemplateLibrary>();
+    const UITemplates& ut = _settings.UITemplates_;
+    Screens::BindScreenServices(c);
+    Screens::ScreenPreview* preview = nullptr;
+    const LaunchOptions& launch = c.Resolve<LaunchOptions>();
+    if (!launch.StartScreen.empty()) {
+        c.BindInstance(
+            std::make_shared<Screens::ScreenPreviewRequest>(Screens::ScreenPreviewRequest{launch.StartScreen}));
+        c.Bind<Screens::ScreenPreview>().As<Engine::IInitializable>();
+        preview = &c.Resolve<Screens::ScreenPreview>();
+    }
+    BindScreen<Screens::EnterAppPanel>(c, library, ut.EnterAppPanel, "EnterAppPanel", preview, "EnterAppPanel");
+    BindScreen<Screens::GamePanel>(c, library, ut.GameUIPanel, "GameUIPanel", preview, "GamePanel");
+    BindScreen<Screens::PausePanel>(c, library, ut.PausePanel, "PausePanel", preview, "PausePanel");
+    BindScreen<Screens::GameOverPanel>(c, library, ut.GameOverPanel, "GameOverPanel", preview, "GameOverPanel");
+    BindScreen<Screens::WaveCompletePanel>(c, library, ut.WaveCompletePanel, "WaveCompletePanel", preview,
+                                           "WaveCompletePanel");
+    BindScreen<Screens::TargetPanel>(c, library, ut.ObjectivePanel, "ObjectivePanel", preview, "TargetPanel");
+    BindScreen<Screens::HomeScreenPanel>(c, library, ut.NewHomeScreenPanel, "NewHomeScreenPanel", preview,
+                                         "HomeScreenPanel");
+    BindScreen<Screens::WinPanel>(c, library, ut.NewWinPanel, "NewWinPanel", preview, "WinPanel");
+    BindScreen<Screens::GameplayPanel>(c, library, ut.NewGameplayPanel, "NewGameplayPanel", preview, "GameplayPanel");
+    BindScreen<Screens::LosePanel>(c, library, ut.NewLosePanel, "NewLosePanel", preview, "LosePanel");
+    BindScreen<Screens::LoadingPanel>(c, library, ut.NewLoadingPanel, "NewLoadingPanel", preview, "LoadingPanel");
+    BindScreen<Screens::SkinScreenPanel>(c, library, ut.NewSkinScreenPanel, "NewSkinScreenPanel", preview,
+                                         "SkinScreenPanel");
 }
 
 void ApplicationInstaller::InstallGameObjectFactories(Engine::Container& c) const {

@@ -68,6 +68,7 @@ const char* CommandLine::Usage() {
            "  --script F          play the timed inputs in F\n"
            "  --dump-state F      write a JSON picture of the run to F at the end\n"
            "  --scene NAME        start straight in scene NAME, skipping the start-up sequence\n"
+           "  --screen NAME       development: open screen NAME over the arena with sample data\n"
            "  --width W --height H --fullscreen   window size and mode\n"
            "  --screenshot F --at S               write the frame at S seconds as a PNG\n"
            "  --probe-url URL     the reachability probe's address (headless runs: a loopback address)\n"
@@ -91,6 +92,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         {"--script", [&](const std::string& v) { c.ScriptFile = v; }},
         {"--dump-state", [&](const std::string& v) { c.DumpStateFile = v; }},
         {"--scene", [&](const std::string& v) { c.Scene = v; }},
+        {"--screen", [&](const std::string& v) { c.Screen = v; }},
         {"--width", [&](const std::string& v) { c.Width = Number<int>("--width", v); }},
         {"--height", [&](const std::string& v) { c.Height = Number<int>("--height", v); }},
         {"--screenshot", [&](const std::string& v) { c.ScreenshotFile = v; }},

@@ -19,6 +19,7 @@ struct CommandLine {
     std::string ScriptFile;
     std::string DumpStateFile;
     std::string Scene;
+    std::string Screen;  // development: a screen opened over the arena with sample data
     int Width = 540;
     int Height = 960;
     bool Fullscreen = false;

@@ -9,6 +9,8 @@ struct LaunchOptions {
     std::string AssetsDir = "assets";
     // A development start straight into one scene: the start-up sequence is skipped.
     std::string StartScene;
+    // A development look at one screen (`--screen NAME`) over the arena.
+    std::string StartScreen;
 };
 
 }  // namespace App

@@ -44,8 +44,14 @@ int ReadKnifeText(const std::string& text) {
 }
 
 std::array<int, kTableRows> SortRows(const RowCounts& knives) {
+    // An insertion sort: stable, and unlike std::stable_sort it needs no scratch buffer.
     std::array<int, kTableRows> rows{0, 1, 2, 3, 4};
-    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return knives[a] > knives[b]; });
+    for (int i = 1; i < kTableRows; ++i) {
+        const int row = rows[i];
+        int j = i;
+        for (; j > 0 && knives[rows[j - 1]] < knives[row]; --j) rows[j] = rows[j - 1];
+        rows[j] = row;
+    }
     return rows;
 }
 

@@ -1,0 +1,28 @@
+#include "screens/EnterAppPanel.h"
+
+#include "core/Signals.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/WidgetLookup.h"
+
+namespace Screens {
+
+void EnterAppPanel::Awake() {
+    NameAfter<EnterAppPanel>();
+    _playButton = &Engine::Ui::RequireWidget<Engine::Ui::Button>(gameObject(), "_playButton");
+    _skinsButton = &Engine::Ui::RequireWidget<Engine::Ui::Button>(gameObject(), "_skinsButton");
+}
+
+void EnterAppPanel::Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) {
+    ScreenBase::Initialize(param, actions, transParam);
+    BindToLifetime(_playButton->OnFirstClick().Subscribe([this](const Engine::Unit&) { PlayBtnCkick(); }));
+    BindToLifetime(_skinsButton->OnFirstClick().Subscribe([this](const Engine::Unit&) { SkinsBtn(); }));
+}
+
+void EnterAppPanel::PlayBtnCkick() {
+    _signalBus->Fire(Signals::OnSfxAudioPlay{Core::SfxType::WaveStart});
+    _signalBus->Fire<Signals::OnEnterAppPlayBtnSignal>();
+}
+
+void EnterAppPanel::SkinsBtn() { _signalBus->Fire<Signals::OnSkinSelector>(); }
+
+}  // namespace Screens

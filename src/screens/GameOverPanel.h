@@ -1,0 +1,30 @@
+#pragma once
+// An older end-of-match screen: the clock, restart and home. No controller of this game
+// opens it.
+
+#include "screens/ScreenBase.h"
+
+namespace Engine::Ui {
+class Button;
+class Text;
+}  // namespace Engine::Ui
+namespace Match {
+class PlayerScoreModel;
+}
+
+namespace Screens {
+
+class GameOverPanel : public ScreenBase {
+public:
+    void Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& scoreModel);
+    void Awake() override;
+    void Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) override;
+
+private:
+    Engine::Ui::Button* _restartBtn = nullptr;
+    Engine::Ui::Button* _homeBtn = nullptr;
+    Engine::Ui::Text* _timerText = nullptr;
+    Match::PlayerScoreModel* _scoreModel = nullptr;
+};
+
+}  // namespace Screens

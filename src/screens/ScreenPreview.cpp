@@ -1,0 +1,134 @@
+#include "screens/ScreenPreview.h"
+
+#include <algorithm>
+#include <array>
+
+#include "bots/PlayerEnemy.h"
+#include "core/Signals.h"
+#include "match/PlayerScoreModel.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/time/Time.h"
+#include "platform/time/Timers.h"
+#include "profile/ProfilerManager.h"
+
+namespace Screens {
+
+namespace {
+constexpr double kSettle = 0.8;  // the table's moves and the kill message's entry, before the freeze
+constexpr int kDeadRival = 2;
+// Where the living rivals are put, from the player: far left, far right and behind.
+constexpr std::array<Engine::Vector3, 4> kRivalSpots{
+    {{-16.0F, 0.0F, 6.0F}, {17.0F, 0.0F, 9.0F}, {0.0F, 0.0F, 0.0F}, {4.0F, 0.0F, -14.0F}}};
+constexpr std::array<int, 4> kRivalKnives{9, 6, 0, 2};
+constexpr int kPlayerKnives = 6;
+
+bool Frozen(const std::string& screen) {
+    return screen == "GameplayPanel" || screen == "LosePanel" || screen == "WinPanel";
+}
+}  // namespace
+
+const char* const ScreenPreview::kNames[12] = {"GameplayPanel",   "GamePanel",     "HomeScreenPanel",   "LoadingPanel",
+                                               "SkinScreenPanel", "EnterAppPanel", "LosePanel",         "WinPanel",
+                                               "PausePanel",      "GameOverPanel", "WaveCompletePanel", "TargetPanel"};
+
+bool ScreenPreview::Knows(const std::string& name) {
+    return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
+
+void ScreenPreview::Construct(Engine::SignalBus& bus, Engine::World& world, Engine::Timers& timers, Engine::Time& time,
+                              Profile::ProfilerManager& profiler, Match::PlayerScoreModel& score,
+                              ScreenPreviewRequest& request) {
+    _bus = &bus;
+    _world = &world;
+    _timers = &timers;
+    _time = &time;
+    _profiler = &profiler;
+    _score = &score;
+    _screen = request.Screen;
+}
+
+void ScreenPreview::Initialize() {
+    Profile::UserData& user = _profiler->UserData();
+    user.Coins = 1250;
+    user.Level = 7;
+    user.Xp = 65;
+    user.NickName = "SirSlicesALot";
+    // After the match start's own handlers: the rivals exist and the clock runs.
+    _started = _bus->Connect<Signals::OnPlayerInitiatedSignal>([this](const Signals::OnPlayerInitiatedSignal&) {
+        _timersBag.Add(_timers->Timer(0.0).Subscribe([this](const std::int64_t&) { Open(); }));
+    });
+}
+
+ScreenParams ScreenPreview::SampleParams() const {
+    const Profile::UserData& user = _profiler->UserData();
+    if (_screen == "HomeScreenPanel") return {std::any(user.Coins), std::any(user.Level), std::any(user.Xp)};
+    if (_screen == "LosePanel" || _screen == "WinPanel") return {std::any(user.Level)};
+    return {};
+}
+
+void ScreenPreview::Open() {
+    auto it = _openers.find(_screen);
+    Engine::GameObject* hud = _world->Find("HUD");
+    if (it == _openers.end() || hud == nullptr) return;
+    if (_screen == "SkinScreenPanel") {
+        Engine::GameObject& stand = _world->CreateObject("MenuSkins");
+        stand.SetTag("MenuSkins");
+        if (Engine::GameObject* player = _world->FindWithTag("Player")) {
+            // In front of the character, large enough to read from the match camera.
+            stand.Transform().SetPosition(player->Transform().Position() + Engine::Vector3{0.0F, 2.5F, -1.0F});
+            stand.Transform().SetLocalScale({3.0F, 3.0F, 3.0F});
+        }
+    }
+    if (_screen == "LosePanel" || _screen == "WinPanel") {
+        _score->Score()->SetValue(37);
+        _score->Kills().SetValue(3);
+    }
+    if (_screen == "GameplayPanel" || _screen == "GamePanel" || _screen == "PausePanel" || _screen == "GameOverPanel") {
+        // The match controller's part: a fresh clock before the display opens.
+        _score->ZeroTimer(90);
+        _score->StartTimer();
+    }
+    ScreenBase* screen = it->second(hud);
+    screen->Initialize(SampleParams(), {}, nullptr);
+    if (_screen == "GameplayPanel") SampleMatch();
+    if (Frozen(_screen)) {
+        _timersBag.Add(_timers->Timer(kSettle).Subscribe([this](const std::int64_t&) { Freeze(); }));
+    }
+}
+
+void ScreenPreview::SampleMatch() {
+    Engine::GameObject* player = _world->FindWithTag("Player");
+    for (Engine::GameObject* o : _world->FindGameObjectsWithTag("EnemyPlayer")) {
+        auto* bot = o->GetComponent<Opponents::PlayerEnemy>();
+        if (bot == nullptr || player == nullptr || bot->Id() < 0 || bot->Id() > 3 || bot->Id() == kDeadRival) continue;
+        o->Transform().SetPosition(player->Transform().Position() + kRivalSpots[static_cast<std::size_t>(bot->Id())]);
+    }
+    FeedRivals();
+    for (Engine::GameObject* o : _world->FindGameObjectsWithTag("EnemyPlayer")) {
+        auto* bot = o->GetComponent<Opponents::PlayerEnemy>();
+        if (bot == nullptr || bot->Id() != kDeadRival) continue;
+        _bus->Fire(Signals::OnKnviesUiUpdateSignal{kDeadRival, 3, bot->NickName(), bot->LabelColor()});
+        _bus->Fire(Signals::OnPlayerKillSignal{bot->NickName(), bot->LabelColor()});
+        _bus->Fire(Signals::OnPlayerEnemyDeadSignal{kDeadRival});
+    }
+    _score->Kills().SetValue(1);
+}
+
+void ScreenPreview::FeedRivals() {
+    _bus->Fire(Signals::OnKnviesUiUpdateSignal{100, kPlayerKnives, "", Engine::Color::White()});
+    for (Engine::GameObject* o : _world->FindGameObjectsWithTag("EnemyPlayer")) {
+        auto* bot = o->GetComponent<Opponents::PlayerEnemy>();
+        if (bot == nullptr || bot->Id() < 0 || bot->Id() > 3 || bot->Id() == kDeadRival) continue;
+        _bus->Fire(Signals::OnKnviesUiUpdateSignal{bot->Id(), kRivalKnives[static_cast<std::size_t>(bot->Id())],
+                                                   bot->NickName(), bot->LabelColor()});
+    }
+}
+
+void ScreenPreview::Freeze() {
+    // Rings may have changed while the table settled: the sample counts once more, then still.
+    if (_screen == "GameplayPanel") FeedRivals();
+    _time->SetTimeScale(0.0F);
+}
+
+}  // namespace Screens

@@ -1,0 +1,67 @@
+#pragma once
+// A development aid (`--screen NAME`): once the arena's match has begun, opens the screen
+// NAME over it with sample data, so that each screen can be looked at and screenshotted
+// alone. The in-game display gets a match of five with one dead rival, a kill message and
+// the three living rivals placed off screen to the left, the right and behind.
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/di/Lifecycle.h"
+#include "platform/di/SignalBus.h"
+#include "screens/ScreenBase.h"
+
+namespace Engine {
+class GameObject;
+class Time;
+class Timers;
+class World;
+}  // namespace Engine
+namespace Match {
+class PlayerScoreModel;
+}
+namespace Profile {
+class ProfilerManager;
+}
+
+namespace Screens {
+
+// Which screen `--screen` asked for.
+struct ScreenPreviewRequest {
+    std::string Screen;
+};
+
+class ScreenPreview : public Engine::IInitializable {
+public:
+    // Makes a screen under `hud`; not yet initialised.
+    using Opener = std::function<ScreenBase*(Engine::GameObject* hud)>;
+    // The screens `--screen` knows.
+    static const char* const kNames[12];
+    [[nodiscard]] static bool Knows(const std::string& name);
+
+    void Construct(Engine::SignalBus& bus, Engine::World& world, Engine::Timers& timers, Engine::Time& time,
+                   Profile::ProfilerManager& profiler, Match::PlayerScoreModel& score, ScreenPreviewRequest& request);
+    void AddOpener(const std::string& screen, Opener opener) { _openers[screen] = std::move(opener); }
+    void Initialize() override;
+
+private:
+    void Open();
+    [[nodiscard]] ScreenParams SampleParams() const;
+    void SampleMatch();
+    void FeedRivals();
+    void Freeze();
+
+    Engine::SignalBus* _bus = nullptr;
+    Engine::World* _world = nullptr;
+    Engine::Timers* _timers = nullptr;
+    Engine::Time* _time = nullptr;
+    Profile::ProfilerManager* _profiler = nullptr;
+    Match::PlayerScoreModel* _score = nullptr;
+    std::string _screen;
+    std::map<std::string, Opener> _openers;
+    Engine::SignalSubscription _started;
+    Engine::CompositeDisposable _timersBag;
+};
+
+}  // namespace Screens

@@ -1,0 +1,37 @@
+#include "screens/TargetPanel.h"
+
+#include "core/Signals.h"
+#include "match/PlayerScoreModel.h"
+#include "platform/time/Timers.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/WidgetLookup.h"
+#include "waves/WaveConfig.h"
+
+namespace Screens {
+
+std::string TargetPanel::TargetText(int enemies) {
+    return "KILL <color=red>" + std::to_string(enemies) + "</color> ENEMIES";
+}
+
+void TargetPanel::Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& scoreModel, Engine::Timers& timers) {
+    _signalBus = &bus;
+    _playerScoreModel = &scoreModel;
+    _scoreModel = &scoreModel;
+    _timers = &timers;
+}
+
+void TargetPanel::Awake() {
+    NameAfter<TargetPanel>();
+    _targetText = &Engine::Ui::RequireWidget<Engine::Ui::Text>(gameObject(), "_targetText");
+}
+
+void TargetPanel::Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) {
+    ScreenBase::Initialize(param, actions, transParam);
+    const Opponents::EnemyWave& wave = Opponents::WaveConfig::WaveFor(_playerScoreModel->Wave().Value());
+    _targetText->SetText(TargetText(wave.EnemyCount));
+    BindToLifetime(_timers->Timer(kObjectiveTime).Subscribe([this](const std::int64_t&) {
+        _signalBus->Fire<Signals::OnObjectiveEndSignal>();
+    }));
+}
+
+}  // namespace Screens

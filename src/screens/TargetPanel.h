@@ -1,0 +1,41 @@
+#pragma once
+// An older objective screen: "KILL n ENEMIES" for the current wave, with the number in red;
+// it reports the end of the objective two seconds after it opens. No controller of this
+// game opens it.
+
+#include <string>
+
+#include "screens/ScreenBase.h"
+
+namespace Engine {
+class Timers;
+namespace Ui {
+class Text;
+}
+}  // namespace Engine
+namespace Match {
+class PlayerScoreModel;
+}
+
+namespace Screens {
+
+class TargetPanel : public ScreenBase {
+public:
+    static constexpr double kObjectiveTime = 2.0;
+
+    // The target line for a kill target of `enemies`.
+    static std::string TargetText(int enemies);
+
+    void Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& scoreModel, Engine::Timers& timers);
+    void Awake() override;
+    // The current wave must be served by some row of the wave table.
+    void Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) override;
+
+private:
+    Engine::Ui::Text* _targetText = nullptr;
+    Match::PlayerScoreModel* _playerScoreModel = nullptr;
+    Match::PlayerScoreModel* _scoreModel = nullptr;
+    Engine::Timers* _timers = nullptr;
+};
+
+}  // namespace Screens
