@@ -3,11 +3,14 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/bt/BehaviourTreeLibrary.h"
+#include "platform/di/Container.h"
 #include "platform/host/ModuleHost.h"
 #include "platform/nav/InstallNavigation.h"
 #include "platform/physics/InstallPhysics.h"
 #include "platform/render/InstallRendering.h"
+#include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/InstallSdks.h"
+#include "platform/sdk/ads/AdOverlay.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/InstallUi.h"
 #include "platform/ui/UiSystem.h"
@@ -41,6 +44,7 @@ Modules InstallModules(ModuleHost& host, const ModuleSet& set) {
     if (set.Web) m.Web = &InstallWeb(host, *set.Web);
     if (set.Sdks) InstallSdks(host, *set.Sdks);
     if (set.Widgets) m.Widgets = &Ui::InstallUi(host);
+    if (set.Widgets && set.Sdks) InstallAdOverlay(host, host.AppScope().Resolve<AdNetwork>());
     if (set.Window) m.Window = Graphics::Create(host, *set.Window);
     if (m.Window && m.Widgets != nullptr) m.Window->SetWidgetBatch(&m.Widgets->Batch());
     return m;

@@ -1,0 +1,54 @@
+#pragma once
+// The full-screen view of the advert the local network is showing, drawn by the widget
+// layer above every other screen: our own house advert for the game's knife skins, a
+// countdown, a progress bar, a skip control once skipping is offered and a close control
+// at the end. It takes every touch while it is up. Made from the object template
+// "AdOverlay" the first time an advert is shown and kept for the whole run; scripts press
+// "AdOverlay/SkipButton" and "AdOverlay/CloseButton" like any widget.
+
+#include <string>
+
+#include "platform/scene/Component.h"
+
+namespace Engine {
+
+class AdNetwork;
+class GameObject;
+class ModuleHost;
+
+namespace Ui {
+class Button;
+class Image;
+class Text;
+}  // namespace Ui
+
+class AdOverlay : public Component {
+public:
+    static constexpr const char* kTemplate = "AdOverlay";
+
+    void Construct(AdNetwork* network);
+    void Awake() override;
+    void Update() override;
+
+    // The network's current advert is on screen.
+    [[nodiscard]] bool Showing() const;
+
+private:
+    void Sync();
+
+    AdNetwork* _network = nullptr;
+    GameObject* _screen = nullptr;
+    GameObject* _countdown = nullptr;
+    GameObject* _testModeLabel = nullptr;
+    Ui::Text* _countdownText = nullptr;
+    Ui::Image* _progressFill = nullptr;
+    Ui::Button* _skipButton = nullptr;
+    Ui::Button* _closeButton = nullptr;
+    int _shownSeconds = -1;
+};
+
+// Registers the overlay's component and makes the overlay, from its template, when the
+// network first shows an advert. Needs the widget layer and the SDK layers.
+void InstallAdOverlay(ModuleHost& host, AdNetwork& network);
+
+}  // namespace Engine

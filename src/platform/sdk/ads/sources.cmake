@@ -1,0 +1,3 @@
+target_sources(tamberlok_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AdOverlay.cpp
+)
