@@ -25,6 +25,7 @@
 #include "app/Application.h"
 #include "platform/base/Log.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/physics/BulletHeap.h"
 #include "support/MallocCounter.h"
 
 namespace {
@@ -53,11 +54,15 @@ int main(int argc, char** argv) {
 
     std::vector<double> us;
     us.reserve(static_cast<std::size_t>(frames));
+    std::size_t bulletRequests = 0;
     std::vector<std::size_t> mallocs;
     mallocs.reserve(static_cast<std::size_t>(frames));
     const auto runStart = std::chrono::steady_clock::now();
     for (long i = 0; i < frames; ++i) {
-        if (i == kSteadyFrom) CALLGRIND_TOGGLE_COLLECT;
+        if (i == kSteadyFrom) {
+            CALLGRIND_TOGGLE_COLLECT;
+            bulletRequests = Engine::BulletHeap::SystemRequests();
+        }
         const TestSupport::MallocScope counted;
         const auto t0 = std::chrono::steady_clock::now();
         app.Frame();
@@ -65,6 +70,7 @@ int main(int argc, char** argv) {
         mallocs.push_back(counted.Count());
         us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
+    if (frames > kSteadyFrom) CALLGRIND_TOGGLE_COLLECT;
     const double runS = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
 
     std::vector<double> sorted = us;
@@ -94,6 +100,8 @@ int main(int argc, char** argv) {
             static_cast<std::size_t>(
                 std::count_if(mallocs.begin() + kSteadyFrom, mallocs.end(), [](std::size_t n) { return n > 0; })));
     }
+    std::printf("physics library: %zu requests of the system heap after the match's first second\n",
+                Engine::BulletHeap::SystemRequests() - bulletRequests);
     if (!csv.empty()) {
         std::ofstream out(csv);
         out << "frame,us,mallocs\n";

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/BulletHeap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/ICollisionListener.h"
@@ -197,6 +198,10 @@ struct PhysicsSystem::Impl final : btOverlapFilterCallback, IWorldListener {
     [[nodiscard]] Vector3 ApproachVelocity(const Collider& c) const;
     const std::vector<ICollisionListener*>& Listeners(int slot);
 
+    // First of all: Bullet's allocations go to the recycling heap before any is made.
+    struct HeapInstaller {
+        HeapInstaller() { BulletHeap::Install(); }
+    } heapInstaller;
     World& world;
     PhysicsSettings settings;
     btDefaultCollisionConfiguration configuration;

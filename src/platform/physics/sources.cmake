@@ -1,5 +1,6 @@
 target_sources(tamberlok_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BoxCollider.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BulletHeap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CapsuleCollider.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Collider.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContactTracker.cpp

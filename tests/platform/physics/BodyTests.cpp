@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/BulletHeap.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -194,6 +195,27 @@ TEST_F(BodyTest, SteadyStepsAllocateNothing) {
     for (int s = 600; s < 720; ++s) turn(s);
     EXPECT_EQ(scope.Count(), 0U);
     EXPECT_GT(notes.size(), 100U) << "the knives were meeting things all along";
+}
+
+// Rounds of boxes that fall, pile up and are destroyed: once the first round has sized the
+// physics library's heap, the later ones take all they need from its free lists.
+TEST_F(BodyTest, BodiesThatComeAndGoAskTheSystemHeapForNothingOnceTheWorldIsWarm) {
+    Ground();
+    std::size_t warm = 0;
+    for (int round = 0; round < 4; ++round) {
+        std::vector<GameObject*> boxes;
+        for (int i = 0; i < 40; ++i) {
+            const Vector3 at{static_cast<float>(i % 5) * 0.3F, 1.0F + static_cast<float>(i) * 0.3F,
+                             static_cast<float>(i / 5) * 0.3F};
+            boxes.push_back(&DynamicBox("Box" + std::to_string(i), at, {0.25F, 0.25F, 0.25F}));
+        }
+        rt.Frames(90);
+        for (GameObject* b : boxes) World().Destroy(*b);
+        rt.Frames(1);
+        if (round == 0) warm = Engine::BulletHeap::SystemRequests();
+    }
+    EXPECT_GT(warm, 0U) << "the library's allocations go through its heap";
+    EXPECT_EQ(Engine::BulletHeap::SystemRequests(), warm);
 }
 
 }  // namespace
