@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs the whole test suite,
-# then fuzzes each file reader for a few seconds (tools/fuzz.sh, in build-fuzz/;
-# TAMBERLOK_FUZZ_SECONDS sets how many, 0 skips it). TAMBERLOK_SANITIZE=1 builds the tests
+# then, in CI (CI=true) or when TAMBERLOK_FUZZ_SECONDS asks for it, fuzzes each file reader
+# for a few seconds (tools/fuzz.sh, in build-fuzz/; TAMBERLOK_FUZZ_SECONDS sets how many,
+# 0 skips it). TAMBERLOK_SANITIZE=1 builds the tests
 # with address and undefined-behaviour sanitizers in build-sanitize/ instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +27,9 @@ if [ "${TAMBERLOK_SANITIZE:-0}" = "1" ]; then
 else
   ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600
 fi
-fuzz_seconds=${TAMBERLOK_FUZZ_SECONDS:-4}
+fuzz_default=0
+[ "${CI:-}" = "true" ] && fuzz_default=4
+fuzz_seconds=${TAMBERLOK_FUZZ_SECONDS:-$fuzz_default}
 if [ "$fuzz_seconds" != "0" ]; then
   tools/fuzz.sh --seconds "$fuzz_seconds" --parallel "$jobs"
 fi
