@@ -129,7 +129,7 @@ void Application::Boot() {
     if (!_options.ScreenshotFile.empty()) CheckWritable("--screenshot", _options.ScreenshotFile);
     _launch.StartScreen = _options.Screen;
     if (!_launch.StartScreen.empty()) {
-        if (!Screens::ScreenPreview::Knows(_launch.StartScreen)) {
+        if (!Screens::ScreenPreview::Accepts(_launch.StartScreen)) {
             throw UsageError{"--screen: no screen named '" + _launch.StartScreen + "'"};
         }
         if (_launch.StartScene.empty()) _launch.StartScene = "Arena";

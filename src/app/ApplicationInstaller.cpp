@@ -68,7 +68,7 @@ void ApplicationInstaller::InstallScreenFactories(Engine::Container& c) const {
     const LaunchOptions& launch = c.Resolve<LaunchOptions>();
     if (!launch.StartScreen.empty()) {
         c.BindInstance(
-            std::make_shared<Screens::ScreenPreviewRequest>(Screens::ScreenPreviewRequest{launch.StartScreen}));
+            std::make_shared<Screens::ScreenPreviewRequest>(Screens::ScreenPreviewRequest::Parse(launch.StartScreen)));
         c.Bind<Screens::ScreenPreview>().As<Engine::IInitializable>();
         preview = &c.Resolve<Screens::ScreenPreview>();
     }

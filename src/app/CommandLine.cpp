@@ -69,6 +69,7 @@ const char* CommandLine::Usage() {
            "  --dump-state F      write a JSON picture of the run to F at the end\n"
            "  --scene NAME        start straight in scene NAME, skipping the start-up sequence\n"
            "  --screen NAME       development: open screen NAME over the arena with sample data\n"
+           "                      (GameplayPanel:live: the in-game display over the running match)\n"
            "  --width W --height H --fullscreen   window size and mode\n"
            "  --screenshot F --at S               write the frame at S seconds as a PNG\n"
            "  --probe-url URL     the reachability probe's address (headless runs: a loopback address)\n"

@@ -89,6 +89,10 @@ void GameplayPanel::Initialize(const ScreenParams& param, const ScreenActions& a
     Engine::Ui::RectTransform& count = _playerScoreText[0]->Layout();
     _nameRight = -count.AnchoredPosition().x + count.SizeDelta().x;
     OnTimer(_scoreModel->Timer()->Value());
+    // The player's own row is named from the start, before its first knife report.
+    _nickName = _profiler->UserData().NickName;
+    ShortenNickName(_nickName);
+    SetRowName(0, _nickName);
     InitLabels();
     Subscriptions();
     _signalBus->Fire(Signals::OnSfxAudioPlay{Core::SfxType::Gamestart});

@@ -103,8 +103,9 @@ private:
     Engine::Sequence _killPopUp;
     RowCounts _scores{};
     int _deadPlayers = 0;
-    // The place each row was last sent to, so that an unchanged table starts no tweens.
-    std::array<int, kTableRows> _rowPlace{-1, -1, -1, -1, -1};
+    // The place each row was last sent to, so that an unchanged table starts no tweens; the
+    // template lays row i out at place i.
+    std::array<int, kTableRows> _rowPlace{0, 1, 2, 3, 4};
     std::array<Engine::Tween, kTableRows> _rowMove{};
     std::array<Engine::Tween, kTableRows> _rowSize{};
     float _nameLeft = 0;   // from the row's left edge to its name

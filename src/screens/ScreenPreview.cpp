@@ -36,6 +36,21 @@ bool ScreenPreview::Knows(const std::string& name) {
     return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
+ScreenPreviewRequest ScreenPreviewRequest::Parse(const std::string& value) {
+    constexpr std::string_view kLive = ":live";
+    ScreenPreviewRequest r{value, false};
+    if (value.size() > kLive.size() && value.ends_with(kLive)) {
+        r.Screen = value.substr(0, value.size() - kLive.size());
+        r.Live = true;
+    }
+    return r;
+}
+
+bool ScreenPreview::Accepts(const std::string& value) {
+    const ScreenPreviewRequest r = ScreenPreviewRequest::Parse(value);
+    return Knows(r.Screen) && (!r.Live || r.Screen == "GameplayPanel");
+}
+
 void ScreenPreview::Construct(Engine::SignalBus& bus, Engine::World& world, Engine::Timers& timers, Engine::Time& time,
                               Profile::ProfilerManager& profiler, Match::PlayerScoreModel& score,
                               ScreenPreviewRequest& request) {
@@ -46,18 +61,19 @@ void ScreenPreview::Construct(Engine::SignalBus& bus, Engine::World& world, Engi
     _profiler = &profiler;
     _score = &score;
     _screen = request.Screen;
+    _live = request.Live;
 }
 
 void ScreenPreview::Initialize() {
+    _started = _bus->Connect<Signals::OnPlayerInitiatedSignal>([this](const Signals::OnPlayerInitiatedSignal&) {
+        _timersBag.Add(_timers->Timer(0.0).Subscribe([this](const std::int64_t&) { Open(); }));
+    });
+    if (_live) return;
     Profile::UserData& user = _profiler->UserData();
     user.Coins = 1250;
     user.Level = 7;
     user.Xp = 65;
     user.NickName = "SirSlicesALot";
-    // After the match start's own handlers: the rivals exist and the clock runs.
-    _started = _bus->Connect<Signals::OnPlayerInitiatedSignal>([this](const Signals::OnPlayerInitiatedSignal&) {
-        _timersBag.Add(_timers->Timer(0.0).Subscribe([this](const std::int64_t&) { Open(); }));
-    });
 }
 
 ScreenParams ScreenPreview::SampleParams() const {
@@ -91,6 +107,7 @@ void ScreenPreview::Open() {
     }
     ScreenBase* screen = it->second(hud);
     screen->Initialize(SampleParams(), {}, nullptr);
+    if (_live) return;
     if (_screen == "GameplayPanel") SampleMatch();
     if (Frozen(_screen)) {
         _timersBag.Add(_timers->Timer(kSettle).Subscribe([this](const std::int64_t&) { Freeze(); }));

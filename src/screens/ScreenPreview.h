@@ -27,9 +27,13 @@ class ProfilerManager;
 
 namespace Screens {
 
-// Which screen `--screen` asked for.
+// Which screen `--screen` asked for; "NAME:live" opens it without sample data, over the
+// running match.
 struct ScreenPreviewRequest {
     std::string Screen;
+    bool Live = false;
+    // Reads "NAME" or "NAME:live".
+    static ScreenPreviewRequest Parse(const std::string& value);
 };
 
 class ScreenPreview : public Engine::IInitializable {
@@ -39,6 +43,8 @@ public:
     // The screens `--screen` knows.
     static const char* const kNames[12];
     [[nodiscard]] static bool Knows(const std::string& name);
+    // A `--screen` value this preview can open.
+    [[nodiscard]] static bool Accepts(const std::string& value);
 
     void Construct(Engine::SignalBus& bus, Engine::World& world, Engine::Timers& timers, Engine::Time& time,
                    Profile::ProfilerManager& profiler, Match::PlayerScoreModel& score, ScreenPreviewRequest& request);
@@ -59,6 +65,7 @@ private:
     Profile::ProfilerManager* _profiler = nullptr;
     Match::PlayerScoreModel* _score = nullptr;
     std::string _screen;
+    bool _live = false;
     std::map<std::string, Opener> _openers;
     Engine::SignalSubscription _started;
     Engine::CompositeDisposable _timersBag;

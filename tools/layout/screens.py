@@ -19,6 +19,7 @@ DARK = "#1B2A41"
 WHITE = "#FFFFFF"
 SHADE = "#0B1626A6"
 CALM = "#D7E8FF"
+UNKNOWN = "#7D8A9C"  # a rival row or pointer before its first report
 
 TITLE, LABEL_BIG, NUMBER, LABEL, SMALL = 110, 72, 64, 44, 36
 OUTLINE = 0.08  # of the glyph height, for text over the 3D scene
@@ -162,10 +163,10 @@ def table_row(i):
     return node("Player%dNameImg" % n,
                 {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0, 0.5],
                  "anchoredPosition": [x, y], "sizeDelta": [w, h]},
-                [image("button", WHITE, sliced=True, border=0.45)],
+                [image("button", WHITE if player else UNKNOWN, sliced=True, border=0.45)],
                 [icon("Player%dMark" % n, "crown" if player else MARKS[i - 1], "left", (38, 4), 46),
                  node("Player%dNameText" % n, rect("left", (NAME_LEFT, 3), (330, 64), pivot=(0, 0.5)),
-                      [text("Player" if player else "Rival %d" % n, 54, name_color, "left",
+                      [text("", 54, name_color, "left",
                             outline=0 if player else 0.1)]),
                  node("Player%dScoreText" % n, rect("right", (-20, 3), (80, 64), pivot=(1, 0.5)),
                       [text("0", 58, name_color, "right", outline=0 if player else 0.1)]),
@@ -179,8 +180,8 @@ def marker(side, i):
     text_y = -10 if MARKS[i] == "mark_triangle" else 2
     return node("%s%d" % (base, i), rect("bottom" if side == "bottom" else "center", spots[side], (116, 116),
                                           pivot=(0.5, 0.5)),
-                [image(MARKS[i], WHITE)],
-                [node("%sArrow%d" % (base, i), rect("center", arrow_pos, (56, 56)), [image("pointer", WHITE)],
+                [image(MARKS[i], UNKNOWN)],
+                [node("%sArrow%d" % (base, i), rect("center", arrow_pos, (56, 56)), [image("pointer", UNKNOWN)],
                       rotation=arrow_rot),
                  node("%sText%d" % (base, i), rect("center", (0, text_y), (110, 80)),
                       [text("0", 52, WHITE, outline=0.12)])])

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs the game headless with one screen opened over the arena (--screen) and drives it by a
+# script, as an automation client would: presses reach widgets by SCREEN/NAME paths and what
+# the screen stores shows in the state dump. Usage: ScreensScriptTest.sh <tamberlok binary>
+set -u
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+check() { # description, condition...
+  local what=$1; shift
+  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fail=1; fi
+}
+
+# The home screen: a toggle pressed by its path, a nickname typed into the focused field.
+cat > "$work/home.txt" <<'SCRIPT'
+3.5 press HomeScreenPanel/MusicButton
+3.6 press HomeScreenPanel/NicknameTextbox
+3.7 text Zed
+SCRIPT
+"$bin" --headless --seed 5 --seconds 4.5 --screen HomeScreenPanel --script "$work/home.txt" \
+  --dump-state "$work/home.json" --data-dir "$work/d1" >/dev/null 2>&1
+check "a scripted home screen run exits 0" test $? -eq 0
+check "the music toggle pressed by its path is stored" grep -q '\\"Music\\":true' "$work/home.json"
+check "the typed nickname is stored at once" grep -q 'SirSlicesALotZed' "$work/home.json"
+check "the hud dump names the home screen's widgets" grep -q 'HomeScreenPanel/.*PlayButton' "$work/home.json"
+
+# The in-game display with its sample match: the five rows and the pointers are in the dump.
+"$bin" --headless --seed 5 --seconds 4.5 --screen GameplayPanel --dump-state "$work/game.json" \
+  --data-dir "$work/d2" >/dev/null 2>&1
+check "the in-game display's sample run exits 0" test $? -eq 0
+for w in Player1NameImg Player5NameText Skulls3 Left0 RightArrow2 BottomText3 KillNick TimerText KillsText; do
+  check "the dump shows GameplayPanel's $w" grep -q "GameplayPanel/.*$w" "$work/game.json"
+done
+
+# The in-game display over the running match, with no sample data.
+"$bin" --headless --seed 5 --seconds 4 --screen GameplayPanel:live --dump-state "$work/live.json" \
+  --data-dir "$work/d4" >/dev/null 2>&1
+check "the live in-game display run exits 0" test $? -eq 0
+check "the live display shows the player's own row" grep -q 'GameplayPanel/.*Player1NameText' "$work/live.json"
+
+# A screen the game does not have, or a live look at one that is not the in-game display, is
+# a usage error.
+"$bin" --headless --seconds 1 --screen HomeScreenPanel:live --data-dir "$work/d5" >/dev/null 2>&1
+check "--screen HomeScreenPanel:live exits 2" test $? -eq 2
+"$bin" --headless --seconds 1 --screen NoSuchPanel --data-dir "$work/d3" >/dev/null 2>&1
+check "--screen with an unknown name exits 2" test $? -eq 2
+
+exit $fail
