@@ -19,7 +19,7 @@ struct OverlayStage {
     OverlayStage() {
         Engine::SdkSettings s;
         s.Ads.GameId = "1234567";
-        s.Ads.Placements = {{"rewardedVideo", false}};
+        s.Ads.Placements = {{"rewardedVideo", false}, {"PauseBanner", true}};
         Engine::InstallSdks(rt.runtime, s);
         network = &rt.runtime.AppScope().Resolve<Engine::AdNetwork>();
         Engine::InstallAdOverlay(rt.runtime, *network);
@@ -81,6 +81,28 @@ TEST(AdOverlay, ShowsTheAdvertWithItsCountdownAndTheScriptsReachItsControls) {
     ASSERT_TRUE(outcome);
     EXPECT_EQ(*outcome, Engine::ShowResult::Finished);
     EXPECT_FALSE(stage.ActiveInHierarchy("Screen"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdOverlay, AShownBannerIsAStripAtTheBottomUntilItIsHidden) {
+    OverlayStage stage;
+    stage.network->LoadBanner("PauseBanner", nullptr, nullptr);
+    stage.rt.Frames(1);
+    stage.network->ShowBanner("PauseBanner");
+    stage.rt.Frames(2);
+    ASSERT_NE(stage.Named("AdOverlay"), nullptr);
+    EXPECT_TRUE(stage.ActiveInHierarchy("Banner"));
+    EXPECT_FALSE(stage.ActiveInHierarchy("Screen")) << "a banner is not a video";
+    const std::string hud = stage.ui.DumpHud();
+    EXPECT_NE(hud.find(R"("path":"Banner","kind":"image","text":null,"active":true,"drawn":true)"), std::string::npos)
+        << hud;
+    EXPECT_NE(hud.find(R"("rect":[0,0,1080,150])"), std::string::npos) << "along the bottom edge: " << hud;
+    stage.network->HideBanner();
+    stage.rt.Frames(1);
+    EXPECT_FALSE(stage.ActiveInHierarchy("Banner"));
 }
 
 }  // namespace

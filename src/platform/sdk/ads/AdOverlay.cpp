@@ -35,6 +35,7 @@ void AdOverlay::Construct(AdNetwork* network) { _network = network; }
 void AdOverlay::Awake() {
     const GameObject& root = gameObject();
     _screen = &Require(root, "Screen");
+    _banner = &Require(root, "Banner");
     _countdown = &Require(root, "Countdown");
     _testModeLabel = Ui::FindDescendant(root, "TestModeLabel");
     _countdownText = &RequireOn<Ui::Text>(root, "CountdownText");
@@ -54,32 +55,40 @@ void AdOverlay::Update() { Sync(); }
 
 bool AdOverlay::Showing() const { return _screen != nullptr && _screen->ActiveSelf(); }
 
+bool AdOverlay::BannerShowing() const { return _banner != nullptr && _banner->ActiveSelf(); }
+
 void AdOverlay::Sync() {
     const AdNetwork::Showing* ad = _network != nullptr ? _network->Current() : nullptr;
+    const bool banner = _network != nullptr && !_network->BannerShown().empty();
+    if (_banner->ActiveSelf() != banner) _banner->SetActive(banner);
     if (_screen->ActiveSelf() != (ad != nullptr)) _screen->SetActive(ad != nullptr);
     if (ad == nullptr) {
         _shownSeconds = -1;
         return;
     }
+    SyncVideo(*ad);
+}
+
+void AdOverlay::SyncVideo(const AdNetwork::Showing& ad) {
     if (_testModeLabel != nullptr && _testModeLabel->ActiveSelf() != _network->TestMode()) {
         _testModeLabel->SetActive(_network->TestMode());
     }
-    const int seconds = ad->SecondsLeft();
+    const int seconds = ad.SecondsLeft();
     if (seconds != _shownSeconds) {
         _shownSeconds = seconds;
         _countdownText->SetText(std::to_string(seconds));
     }
-    _progressFill->SetFillAmount(ad->Length > 0.0 ? static_cast<float>(ad->Elapsed / ad->Length) : 1.0F);
-    if (_countdown->ActiveSelf() == ad->Ended) _countdown->SetActive(!ad->Ended);
-    if (_closeButton->gameObject().ActiveSelf() != ad->Ended) _closeButton->gameObject().SetActive(ad->Ended);
-    if (_skipButton->gameObject().ActiveSelf() != ad->CanSkip) _skipButton->gameObject().SetActive(ad->CanSkip);
+    _progressFill->SetFillAmount(ad.Length > 0.0 ? static_cast<float>(ad.Elapsed / ad.Length) : 1.0F);
+    if (_countdown->ActiveSelf() == ad.Ended) _countdown->SetActive(!ad.Ended);
+    if (_closeButton->gameObject().ActiveSelf() != ad.Ended) _closeButton->gameObject().SetActive(ad.Ended);
+    if (_skipButton->gameObject().ActiveSelf() != ad.CanSkip) _skipButton->gameObject().SetActive(ad.CanSkip);
 }
 
 void InstallAdOverlay(ModuleHost& host, AdNetwork& network) {
     host.Components().Register<AdOverlay>("AdOverlay");
     auto made = std::make_shared<bool>(false);
     host.On(FramePhase::AfterInput, [&host, &network, made] {
-        if (*made || network.Current() == nullptr) return;
+        if (*made || (network.Current() == nullptr && network.BannerShown().empty())) return;
         *made = true;
         TemplateLibrary& templates = host.Templates();
         if (!templates.Has(AdOverlay::kTemplate)) {
