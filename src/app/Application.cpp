@@ -97,7 +97,7 @@ void Application::RegisterComponents() {
     Player::RegisterComponents(r);
     Opponents::RegisterComponents(r);
     Opponents::RegisterBotComponents(r);
-    Opponents::RegisterBotActions(_runtime->GetWorld().GetSystem<Engine::BtNodeRegistry>());
+    Opponents::RegisterBotActions(_modules.BehaviourTrees->Nodes());
     Screens::RegisterComponents(r);
 }
 

@@ -6,9 +6,8 @@
 namespace Arena {
 
 void ObjRoatate::Start() {
-    auto* tweens = GetWorld().TryGetSystem<Engine::TweenSystem>();
-    if (tweens == nullptr) return;
-    tweens->Rotate(transform(), {0.0F, kDegreesPerSecond, 0.0F}, 1.0F, Engine::RotateMode::FastBeyond360)
+    if (_tweens == nullptr) return;
+    _tweens->Rotate(transform(), {0.0F, kDegreesPerSecond, 0.0F}, 1.0F, Engine::RotateMode::FastBeyond360)
         .SetRelative()
         .SetEase(Engine::Ease::Linear)
         .SetLoops(-1, Engine::LoopType::Incremental);

@@ -92,7 +92,7 @@ bool BotSense::Bind(Engine::BtContext& c) {
     Engine::GameObject* owner = c.OwnerOrNull();
     if (owner == nullptr) return false;
     if (_self == nullptr) _self = owner->GetComponent<PlayerEnemy>();
-    if (_physics == nullptr) _physics = owner->GetWorld().TryGetSystem<Engine::PhysicsSystem>();
+    if (_physics == nullptr && _self != nullptr) _physics = _self->Physics();
     return _self != nullptr && _physics != nullptr;
 }
 

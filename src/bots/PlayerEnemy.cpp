@@ -95,9 +95,13 @@ void PlayerEnemy::Configure(const Def& d, Engine::TemplateContext& ctx) {
 }
 
 void PlayerEnemy::Construct(Engine::Time& time, Engine::Timers& timers, Engine::TemplateLibrary& library,
-                            Engine::SignalBus* bus, Match::PlayerScoreModel* score, Player::WeaponConfig* weapons) {
+                            Engine::SignalBus* bus, Match::PlayerScoreModel* score, Player::WeaponConfig* weapons,
+                            Engine::TweenSystem* tweens, Engine::PhysicsSystem* physics) {
     _time = &time;
     _timers = &timers;
+    _tweens = tweens;
+    _physics = physics;
+    SetFadeServices(tweens, &timers);
     _library = &library;
     SetLibrary(&library);
     _bus = bus;
@@ -112,7 +116,6 @@ void PlayerEnemy::ResolveComponents() {
     _bonusCollider = ComponentAt<Engine::CapsuleCollider>(_bonusColliderNode);
     _trail = ComponentAt<Engine::TrailRenderer>(_trailNode);
     _enemyTree = gameObject().GetComponent<Engine::BehaviourTree>();
-    _tweens = GetWorld().TryGetSystem<Engine::TweenSystem>();
 }
 
 void PlayerEnemy::ResolveKeys() {

@@ -34,6 +34,7 @@ class TextLabel;
 class Time;
 class Timers;
 class TrailRenderer;
+class PhysicsSystem;
 class TweenSystem;
 }  // namespace Engine
 namespace Match {
@@ -79,7 +80,10 @@ public:
     };
     void Configure(const Def& d, Engine::TemplateContext& ctx);
     void Construct(Engine::Time& time, Engine::Timers& timers, Engine::TemplateLibrary& library, Engine::SignalBus* bus,
-                   Match::PlayerScoreModel* score, Player::WeaponConfig* weapons);
+                   Match::PlayerScoreModel* score, Player::WeaponConfig* weapons, Engine::TweenSystem* tweens,
+                   Engine::PhysicsSystem* physics);
+    // What the bot's look-around queries; null when the run has no physics.
+    [[nodiscard]] Engine::PhysicsSystem* Physics() const { return _physics; }
 
     // `param` = [index (int), nickname (std::string), colour (Engine::Color)].
     void Initialize(const EnemyParams& param, const EnemyActions& actions) override;
@@ -167,6 +171,7 @@ private:
     Engine::TrailRenderer* _trail = nullptr;
     Engine::BehaviourTree* _enemyTree = nullptr;
     Engine::TweenSystem* _tweens = nullptr;
+    Engine::PhysicsSystem* _physics = nullptr;
     Keys _keys;
 
     Player::KnifeRing _ring{*this};

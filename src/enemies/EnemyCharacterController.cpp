@@ -53,7 +53,6 @@ void EnemyCharacterController::Construct(Engine::SignalBus* bus, Engine::TweenSy
 }
 
 void EnemyCharacterController::Start() {
-    if (_tweens == nullptr) _tweens = GetWorld().TryGetSystem<Engine::TweenSystem>();
     if (_bus != nullptr && _bus->IsDeclared<Signals::OnPlayerInitiatedSignal>()) {
         _initiated = _bus->Connect<Signals::OnPlayerInitiatedSignal>([this](const auto&) { OnPlayerInitiated(); });
     }

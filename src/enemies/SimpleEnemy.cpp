@@ -178,7 +178,7 @@ void SimpleEnemy::FallAsRagdoll() {
 }
 
 void SimpleEnemy::FadeOutAndDestroy(float seconds) {
-    auto* tweens = GetWorld().TryGetSystem<Engine::TweenSystem>();
+    Engine::TweenSystem* tweens = _fadeTweens;
     if (tweens == nullptr) {
         Kill();
         return;
@@ -212,13 +212,13 @@ void SimpleEnemy::FadeOutAndDestroy(float seconds) {
     FadeLabels(seconds);
     // An outfit without hat or moustache materials would never end its fade-out.
     if (!_transparentMat.empty()) return;
-    if (auto* timers = GetWorld().TryGetSystem<Engine::Timers>()) {
-        BindToLifetime(timers->Timer(seconds).Subscribe([this](const std::int64_t&) { Kill(); }));
+    if (_fadeTimers != nullptr) {
+        BindToLifetime(_fadeTimers->Timer(seconds).Subscribe([this](const std::int64_t&) { Kill(); }));
     }
 }
 
 void SimpleEnemy::FadeLabels(float seconds) {
-    auto* tweens = GetWorld().TryGetSystem<Engine::TweenSystem>();
+    Engine::TweenSystem* tweens = _fadeTweens;
     std::vector<Engine::TextLabel*> labels;
     gameObject().GetComponentsInChildren(labels, true);
     for (Engine::TextLabel* l : labels) {

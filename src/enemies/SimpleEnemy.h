@@ -25,6 +25,8 @@ class Ragdoll;
 class Rigidbody;
 class TemplateContext;
 class TemplateLibrary;
+class Timers;
+class TweenSystem;
 }  // namespace Engine
 
 namespace Opponents {
@@ -53,6 +55,11 @@ public:
     void Configure(const Def& d, Engine::TemplateContext& ctx);
     // Outfit parts are made from templates; without a library the enemy goes undressed.
     void SetLibrary(Engine::TemplateLibrary* library) { _library = library; }
+    // The fade-out at death tweens the outfit and then ends the enemy; without them it stays.
+    void SetFadeServices(Engine::TweenSystem* tweens, Engine::Timers* timers) {
+        _fadeTweens = tweens;
+        _fadeTimers = timers;
+    }
 
     // ISimpleEnemy
     [[nodiscard]] bool IsLookRanged() const override { return _isLookRanged; }
@@ -130,6 +137,8 @@ private:
     int _enemyId = 0;
     EnemyAttackType _weapontype = EnemyAttackType::Katana;
     Engine::TemplateLibrary* _library = nullptr;
+    Engine::TweenSystem* _fadeTweens = nullptr;
+    Engine::Timers* _fadeTimers = nullptr;
 };
 
 }  // namespace Opponents

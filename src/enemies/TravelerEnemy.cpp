@@ -14,15 +14,16 @@
 
 namespace Opponents {
 
-void TravelerEnemy::Construct(Engine::SignalBus* bus, Engine::Timers* timers, Engine::TemplateLibrary* library) {
+void TravelerEnemy::Construct(Engine::SignalBus* bus, Engine::Timers* timers, Engine::TemplateLibrary* library,
+                              Engine::TweenSystem* tweens) {
     _bus = bus;
     _timers = timers;
+    SetFadeServices(tweens, timers);
     if (library != nullptr) SetLibrary(library);
 }
 
 void TravelerEnemy::Initialize(const EnemyParams& param, const EnemyActions& actions) {
     SimpleEnemy::Initialize(param, actions);
-    if (_timers == nullptr) _timers = GetWorld().TryGetSystem<Engine::Timers>();
     if (_bus != nullptr && _bus->IsDeclared<Signals::OnPlayerInitiatedSignal>()) {
         _initiated = _bus->Connect<Signals::OnPlayerInitiatedSignal>([this](const auto&) { _agentActive = true; });
     }

@@ -13,6 +13,7 @@
 
 namespace Engine {
 class Timers;
+class TweenSystem;
 }  // namespace Engine
 
 namespace Opponents {
@@ -26,7 +27,8 @@ public:
     static constexpr float kFadeTime = 1.0F;
     static constexpr double kHitCooldown = 0.5;
 
-    void Construct(Engine::SignalBus* bus, Engine::Timers* timers, Engine::TemplateLibrary* library);
+    void Construct(Engine::SignalBus* bus, Engine::Timers* timers, Engine::TemplateLibrary* library,
+                   Engine::TweenSystem* tweens);
 
     void Initialize(const EnemyParams& param, const EnemyActions& actions) override;
     void Update() override;

@@ -34,14 +34,13 @@ void CameraFollowController::Configure(const Def& d) {
     _smoothness = d.Smoothness;
 }
 
-void CameraFollowController::Construct(Engine::SignalBus* bus, Engine::Time& time) {
+void CameraFollowController::Construct(Engine::SignalBus* bus, Engine::Time& time, Engine::TweenSystem* tweens) {
     _bus = bus;
     _time = &time;
+    _tweens = tweens;
 }
 
 void CameraFollowController::Awake() {
-    _tweens = GetWorld().TryGetSystem<Engine::TweenSystem>();
-    if (_time == nullptr) _time = GetWorld().TryGetSystem<Engine::Time>();
     _collider = gameObject().GetComponent<Engine::Collider>();
     if (_collider == nullptr) return;
     BindToLifetime(_collider->TriggerEnters().Subscribe([this](Engine::Collider* c) { SeeThrough(*c); }));

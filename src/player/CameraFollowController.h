@@ -34,7 +34,7 @@ public:
         void Read(const Engine::FieldReader& r);
     };
     void Configure(const Def& d);
-    void Construct(Engine::SignalBus* bus, Engine::Time& time);
+    void Construct(Engine::SignalBus* bus, Engine::Time& time, Engine::TweenSystem* tweens);
 
     void Awake() override;
     void Start() override;

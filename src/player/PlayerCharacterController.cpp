@@ -84,7 +84,8 @@ void PlayerCharacterController::Configure(const Def& d, Engine::TemplateContext&
 void PlayerCharacterController::Construct(Engine::Input& input, Engine::Time& time, Engine::Timers& timers,
                                           Engine::TemplateLibrary& library, Engine::SignalBus& bus,
                                           Match::PlayerScoreModel* score, Profile::ProfilerManager* profiler,
-                                          WeaponConfig* weapons, PlayerStartKnives* startKnives) {
+                                          WeaponConfig* weapons, PlayerStartKnives* startKnives,
+                                          Engine::TweenSystem* tweens) {
     _input = &input;
     _time = &time;
     _timers = &timers;
@@ -94,6 +95,7 @@ void PlayerCharacterController::Construct(Engine::Input& input, Engine::Time& ti
     _profiler = profiler;
     _weaponConf = weapons;
     _startKnives = startKnives;
+    _tweens = tweens;
 }
 
 void PlayerCharacterController::ResolveComponents() {
@@ -107,7 +109,6 @@ void PlayerCharacterController::ResolveComponents() {
     _knifeAddTrigger = ComponentAt<Engine::SphereCollider>(_knifeAddTriggerNode);
     _bonusCollider = ComponentAt<Engine::CapsuleCollider>(_bonusColliderNode);
     _trail = ComponentAt<Engine::TrailRenderer>(_trailNode);
-    _tweens = GetWorld().TryGetSystem<Engine::TweenSystem>();
 }
 
 void PlayerCharacterController::Start() {

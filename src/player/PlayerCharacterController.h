@@ -83,7 +83,7 @@ public:
     void Configure(const Def& d, Engine::TemplateContext& ctx);
     void Construct(Engine::Input& input, Engine::Time& time, Engine::Timers& timers, Engine::TemplateLibrary& library,
                    Engine::SignalBus& bus, Match::PlayerScoreModel* score, Profile::ProfilerManager* profiler,
-                   WeaponConfig* weapons, PlayerStartKnives* startKnives = nullptr);
+                   WeaponConfig* weapons, PlayerStartKnives* startKnives, Engine::TweenSystem* tweens);
 
     void Start() override;
     void Update() override;

@@ -30,10 +30,7 @@ void WeaponTrigger::Construct(Engine::Timers* timers, Engine::TemplateLibrary* l
     _library = library;
 }
 
-void WeaponTrigger::Awake() {
-    if (_timers == nullptr) _timers = GetWorld().TryGetSystem<Engine::Timers>();
-    FindCollider(gameObject());
-}
+void WeaponTrigger::Awake() { FindCollider(gameObject()); }
 
 void WeaponTrigger::FindCollider(Engine::GameObject& from) {
     _knifeTrigger = from.GetComponentInChildren<Engine::BoxCollider>(true);

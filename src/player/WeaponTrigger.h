@@ -27,7 +27,7 @@ public:
     static constexpr double kKnockOffPickableDelay = 1.0;
     static constexpr double kRainPickableDelay = 4.0;
 
-    // Optional: the knife also finds the timers through its world; the library is needed by SetWeapon.
+    // Both optional; without timers a dropped knife never turns pickable, and the library is needed by SetWeapon.
     void Construct(Engine::Timers* timers, Engine::TemplateLibrary* library);
     void SetLibrary(Engine::TemplateLibrary* library) { _library = library; }
 

@@ -191,7 +191,6 @@ AudioDevice& InstallAudio(ModuleHost& host, const std::string& generatedAssets) 
     auto device = std::make_shared<AudioDevice>(std::move(options));
     AudioDevice& ref = *device;
     host.AppScope().BindInstance(std::move(device));
-    host.GetWorld().SetSystem<AudioDevice>(&ref);
     host.Components().Register<AudioSource>("AudioSource");
     if (ref.Available()) {
         ref.PreloadFolder("sounds");

@@ -46,7 +46,6 @@ BehaviourTreeLibrary& InstallBehaviourTrees(ModuleHost& host) {
     BehaviourTreeLibrary& ref = *library;
     host.AppScope().BindInstance(std::move(library));
     host.GetWorld().SetSystem<BehaviourTreeLibrary>(&ref);
-    host.GetWorld().SetSystem<BtNodeRegistry>(&ref.Nodes());
     host.Components().Register<BehaviourTree>("BehaviourTree");
     return ref;
 }

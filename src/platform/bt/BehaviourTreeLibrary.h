@@ -1,7 +1,7 @@
 #pragma once
 // The runtime's behaviour trees: the node registry and every tree file read so far, parsed
-// and checked once and shared by the components that run them. Reachable as the world's
-// systems BehaviourTreeLibrary and BtNodeRegistry.
+// and checked once and shared by the components that run them. Bound in the application
+// scope; the BehaviourTree components find it as the world's BehaviourTreeLibrary system.
 
 #include <memory>
 #include <string>
@@ -40,7 +40,7 @@ private:
 };
 
 // Makes the runtime's behaviour-tree library on the asset folder's "bots", binds it in the
-// application scope and as the world's BehaviourTreeLibrary and BtNodeRegistry, and
+// application scope and as the world's BehaviourTreeLibrary (for its components), and
 // registers the "BehaviourTree" component. Call before the assets load.
 BehaviourTreeLibrary& InstallBehaviourTrees(ModuleHost& host);
 

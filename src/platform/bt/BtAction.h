@@ -13,7 +13,7 @@
 //   private:
 //       InputPort<float> _speed;
 //   };
-//   world.GetSystem<Engine::BtNodeRegistry>().Register<MoveTo>("MoveTo");
+//   library.Nodes().Register<MoveTo>("MoveTo");   // library: the BehaviourTreeLibrary
 
 #include <string>
 #include <string_view>

@@ -17,13 +17,11 @@ Runtime::Runtime(RuntimeOptions options, std::unique_ptr<IClockSource> clock)
     _appScope->BindInstance(_timers);
     _appScope->BindInstance(_input);
     _appScope->BindInstance(_templates);
+    _templates.SetInjector(_appScope.get());
     _scenes = std::make_unique<SceneManager>(_world, _templates, _installers, *_appScope);
     _appScope->BindInstance(*_scenes);
     _world.SetSystem<Engine::Time>(&_time);
-    _world.SetSystem<Engine::Timers>(&_timers);
     _world.SetSystem<Engine::Input>(&_input);
-    _world.SetSystem<TemplateLibrary>(&_templates);
-    _world.SetSystem<SceneManager>(_scenes.get());
 }
 
 Runtime::~Runtime() { Shutdown(); }
@@ -98,6 +96,7 @@ void Runtime::Shutdown() {
     _shutDown = true;
     _scenes->UnloadAll();
     _appScope->Dispose();
+    _templates.SetInjector(nullptr);
     _world.FlushDestroyed();
     // Application-lifetime objects go before the services they may talk to.
     for (SceneInfo* s = &_world.PersistentScene(); !s->Roots.empty();) _world.DestroyImmediate(*s->Roots.back());

@@ -213,8 +213,8 @@ GameObject& TemplateLibrary::InstantiateNode(const TemplateNode& node, const Ins
     if (options.rotation) root.Transform().SetRotation(*options.rotation);
     TemplateContext ctx(root, *this);
     for (const BuiltComponent& b : made) Configure(b, ctx);
-    if (options.injector != nullptr) {
-        for (const BuiltComponent& b : made) b.type->inject(*b.component, *options.injector);
+    if (Container* injector = options.injector != nullptr ? options.injector : _injector) {
+        for (const BuiltComponent& b : made) b.type->inject(*b.component, *injector);
     }
     _world.WakeTree(root);
     return root;

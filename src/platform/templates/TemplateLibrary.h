@@ -46,7 +46,7 @@ struct InstantiateOptions {
     std::optional<Vector3> position;     // world position; else the template's own, local to the parent
     std::optional<Quaternion> rotation;  // world rotation; else the template's own
     SceneInfo* scene = nullptr;          // for root objects; the active scene when null
-    Container* injector = nullptr;       // supplies the components' dependencies
+    Container* injector = nullptr;       // supplies the components' dependencies; else the library's own
     std::string name;                    // the new root's name; the template's name when empty
 };
 
@@ -75,6 +75,9 @@ public:
     // Messages name the objects by their path of names below `parentPath`.
     [[nodiscard]] TemplateNode ParseNode(const FieldReader& r, const std::string& parentPath = "") const;
     [[nodiscard]] World& GetWorld() const { return _world; }
+    // The container that supplies dependencies to what is instantiated without one of its own
+    // (the runtime gives its application scope); none: such components are not supplied.
+    void SetInjector(Container* injector) { _injector = injector; }
 
 private:
     struct BuiltComponent {
@@ -97,6 +100,7 @@ private:
     World& _world;
     const ComponentRegistry& _registry;
     std::unordered_map<std::string, TemplateNode> _templates;
+    Container* _injector = nullptr;
 };
 
 // A factory bound to one template: each call instantiates it, takes component T from the

@@ -436,7 +436,6 @@ TweenSystem& InstallTweens(ModuleHost& host) {
     auto system = std::make_shared<TweenSystem>(host.Time());
     TweenSystem& ref = *system;
     host.AppScope().BindInstance(std::move(system));
-    host.GetWorld().SetSystem<TweenSystem>(&ref);
     host.On(FramePhase::Animate, [&ref] { ref.Update(); });
     return ref;
 }

@@ -130,8 +130,8 @@ private:
     std::size_t _liveCount = 0;
 };
 
-// Makes the runtime's tween system: bound in the application scope and as the world's
-// TweenSystem, advanced in the animation phase of every frame.
+// Makes the runtime's tween system: bound in the application scope, advanced in the
+// animation phase of every frame.
 TweenSystem& InstallTweens(ModuleHost& host);
 
 }  // namespace Engine

@@ -20,7 +20,7 @@ TEST(CameraResizer, NarrowScreensShowTheWidthOfANineBySixteenScreen) {
 TEST(ObjRoatate, TurnsHalfARoundEverySecondAboutTheVertical) {
     ArenaTesting::ArenaRig rig;
     Engine::GameObject& o = rig.World().CreateObject("Spinner");
-    o.AddComponent<Arena::ObjRoatate>();
+    rig.runtime.AppScope().Inject(o.AddComponent<Arena::ObjRoatate>());
     struct Case {
         int frames;
         Engine::Vector3 forward;

@@ -266,10 +266,10 @@ TEST(PlayerEnemyTest, AttackPlayerTurnsOnAfterSixtySecondsOfGameTime) {
     PlayerEnemy& bot = rig.SpawnBot(0, {0, 0, 0});
     rig.Seconds(30.0);
     // Frozen game time does not count.
-    rig.runtime.GetWorld().GetSystem<Engine::Time>().SetTimeScale(0.0F);
+    rig.runtime.Time().SetTimeScale(0.0F);
     rig.Seconds(40.0);
     EXPECT_FALSE(TreeBool(bot, "AttackPlayer"));
-    rig.runtime.GetWorld().GetSystem<Engine::Time>().SetTimeScale(1.0F);
+    rig.runtime.Time().SetTimeScale(1.0F);
     rig.Seconds(29.5);
     EXPECT_FALSE(TreeBool(bot, "AttackPlayer"));
     rig.Seconds(1.0);

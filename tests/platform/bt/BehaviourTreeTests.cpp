@@ -53,9 +53,8 @@ protected:
     Engine::BehaviourTreeLibrary& library;
 };
 
-TEST_F(BehaviourTreeTest, InstallMakesTheLibraryAndTheRegistryReachableThroughTheWorld) {
+TEST_F(BehaviourTreeTest, InstallBindsTheLibraryAndMakesItReachableForItsComponents) {
     EXPECT_EQ(&rt.World().GetSystem<Engine::BehaviourTreeLibrary>(), &library);
-    EXPECT_EQ(&rt.World().GetSystem<Engine::BtNodeRegistry>(), &library.Nodes());
     EXPECT_EQ(&rt.runtime.AppScope().Resolve<Engine::BehaviourTreeLibrary>(), &library);
     EXPECT_EQ(library.Folder(), rt.runtime.Options().assetsDir + "/bots");
     EXPECT_NE(rt.runtime.Components().Find("BehaviourTree"), nullptr);
