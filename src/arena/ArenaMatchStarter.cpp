@@ -16,8 +16,6 @@
 
 namespace Arena {
 
-void ArenaMatchStarter::Def::Read(const Engine::FieldReader& r) { r.Read("delay", Delay); }
-
 void ArenaMatchStarter::Construct(Opponents::IEnemyManager& enemyManager, Engine::SignalBus& bus,
                                   Match::PlayerScoreModel& score, Engine::Timers& timers,
                                   Engine::TemplateFactory<Opponents::TravelerEnemy>& enemyFactory,

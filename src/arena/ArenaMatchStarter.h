@@ -32,11 +32,8 @@ class ArenaMatchStarter : public Engine::Component {
 public:
     static constexpr int kRivals = 4;
 
-    struct Def {
-        double Delay = 2.0;  // seconds of game time, the loading screen's time
-        void Read(const Engine::FieldReader& r);
-    };
-    void Configure(const Def& d) { _delay = d.Delay; }
+    // The delay: seconds of game time, the loading screen's time.
+    static auto Fields() { return Engine::FieldList(Engine::Field("delay", &ArenaMatchStarter::_delay)); }
     void Construct(Opponents::IEnemyManager& enemyManager, Engine::SignalBus& bus, Match::PlayerScoreModel& score,
                    Engine::Timers& timers, Engine::TemplateFactory<Opponents::TravelerEnemy>& enemyFactory,
                    Engine::TemplateFactory<Player::PlayerCharacterController>& playerFactory,

@@ -31,25 +31,21 @@
 #include "waves/EnemyConfig.h"
 #include "waves/RivalMarks.h"
 
+void Engine::FieldValue<std::vector<std::vector<std::pair<std::string, float>>>>::Read(
+    const FieldReader& r, std::string_view key, std::vector<std::vector<std::pair<std::string, float>>>& out) {
+    for (const FieldReader& row : r.ObjectArray(key)) {
+        auto& values = out.emplace_back();
+        for (const std::string& k : row.Keys()) {
+            float v = 0.0F;
+            row.Required(k, v);
+            values.emplace_back(k, v);
+        }
+    }
+}
+
 namespace Opponents {
 
 namespace {
-
-Engine::ObjectHandle NodeAt(const Engine::TemplateContext& ctx, const char* field, const std::string& path) {
-    if (path.empty()) return {};
-    Engine::GameObject* o = ctx.Find(path);
-    if (o == nullptr) {
-        throw Engine::AssetError("PlayerEnemy." + std::string(field) + ": no node '" + path + "' below '" +
-                                 ctx.Root().Name() + "'");
-    }
-    return o->Handle();
-}
-
-template <class T>
-T* ComponentAt(const Engine::ObjectHandle& h) {
-    Engine::GameObject* o = h.Get();
-    return o != nullptr ? o->GetComponent<T>() : nullptr;
-}
 
 // The element at `index` as a T, or null when it is missing or of another type.
 template <class T>
@@ -58,41 +54,6 @@ const T* Element(const EnemyParams& param, std::size_t index) {
 }
 
 }  // namespace
-
-void PlayerEnemy::Def::Read(const Engine::FieldReader& r) {
-    SimpleEnemy::Def::Read(r);
-    r.Read("triggerSign", TriggerSign);
-    r.Read("nickText", NickText);
-    r.Read("knifeAddTrigger", KnifeAddTrigger);
-    r.Read("bonusCollider", BonusCollider);
-    r.Read("knives", Knives);
-    r.Read("trail", Trail);
-    r.Read("shields", Shields);
-    r.Read("knife", Knife);
-    if (r.Has("temperaments")) {
-        for (const Engine::FieldReader& row : r.ObjectArray("temperaments")) {
-            auto& values = Temperaments.emplace_back();
-            for (const std::string& key : row.Keys()) {
-                float v = 0.0F;
-                row.Required(key, v);
-                values.emplace_back(key, v);
-            }
-        }
-    }
-}
-
-void PlayerEnemy::Configure(const Def& d, Engine::TemplateContext& ctx) {
-    SimpleEnemy::Configure(d, ctx);
-    _triggerSign = NodeAt(ctx, "triggerSign", d.TriggerSign);
-    _nickTextNode = NodeAt(ctx, "nickText", d.NickText);
-    _knifeAddTriggerNode = NodeAt(ctx, "knifeAddTrigger", d.KnifeAddTrigger);
-    _bonusColliderNode = NodeAt(ctx, "bonusCollider", d.BonusCollider);
-    _knives = NodeAt(ctx, "knives", d.Knives);
-    _trailNode = NodeAt(ctx, "trail", d.Trail);
-    _shields = NodeAt(ctx, "shields", d.Shields);
-    _fallbackKnife = d.Knife;
-    _temperaments = d.Temperaments;
-}
 
 void PlayerEnemy::Construct(Engine::Time& time, Engine::Timers& timers, Engine::TemplateLibrary& library,
                             Engine::SignalBus* bus, Match::PlayerScoreModel* score, Player::WeaponConfig* weapons,
@@ -111,10 +72,10 @@ void PlayerEnemy::Construct(Engine::Time& time, Engine::Timers& timers, Engine::
 
 void PlayerEnemy::ResolveComponents() {
     _speedParameter = _animator != nullptr ? _animator->ParameterId("Speed") : -1;
-    _ncikText = ComponentAt<Engine::TextLabel>(_nickTextNode);
-    _knifeAddTrigger = ComponentAt<Engine::SphereCollider>(_knifeAddTriggerNode);
-    _bonusCollider = ComponentAt<Engine::CapsuleCollider>(_bonusColliderNode);
-    _trail = ComponentAt<Engine::TrailRenderer>(_trailNode);
+    _ncikText = Engine::ComponentAt<Engine::TextLabel>(_nickTextNode);
+    _knifeAddTrigger = Engine::ComponentAt<Engine::SphereCollider>(_knifeAddTriggerNode);
+    _bonusCollider = Engine::ComponentAt<Engine::CapsuleCollider>(_bonusColliderNode);
+    _trail = Engine::ComponentAt<Engine::TrailRenderer>(_trailNode);
     _enemyTree = gameObject().GetComponent<Engine::BehaviourTree>();
 }
 

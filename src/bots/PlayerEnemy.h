@@ -48,6 +48,13 @@ struct OnKnviesUiUpdateSignal;
 struct OnMostPowerfulPlayerSignal;
 }  // namespace Signals
 
+// Tree variables by bot index: an array of objects, each of numbers by variable name.
+template <>
+struct Engine::FieldValue<std::vector<std::vector<std::pair<std::string, float>>>> {
+    static void Read(const FieldReader& r, std::string_view key,
+                     std::vector<std::vector<std::pair<std::string, float>>>& out);
+};
+
 namespace Opponents {
 
 class PlayerEnemy : public SimpleEnemy, public Player::IKnifeRingOwner, public Player::IRingCharacter {
@@ -64,21 +71,22 @@ public:
     static constexpr int kPlayerReportId = 100;
     static constexpr int kBots = 4;
 
-    // Node paths below the bot's root; an empty path means none.
-    struct Def : SimpleEnemy::Def {
-        std::string TriggerSign;
-        std::string NickText;
-        std::string KnifeAddTrigger = "KnifePickup";
-        std::string BonusCollider = "Bonus";
-        std::string Knives = "Knives";
-        std::string Trail;
-        std::string Shields;
-        std::string Knife;  // ring knife template when there is no weapon configuration
-        // Tree variables by bot index: each bot's temperament.
-        std::vector<std::vector<std::pair<std::string, float>>> Temperaments;
-        void Read(const Engine::FieldReader& r);
-    };
-    void Configure(const Def& d, Engine::TemplateContext& ctx);
+    using Temperaments = std::vector<std::vector<std::pair<std::string, float>>>;
+    // The enemy's fields, then node paths below the bot's root (an empty path means none),
+    // the ring knife template used when there is no weapon configuration, and the tree
+    // variables by bot index (each bot's temperament).
+    static auto Fields() {
+        using C = PlayerEnemy;
+        return std::tuple_cat(
+            SimpleEnemy::Fields(),
+            Engine::FieldList(
+                Engine::NodeField("triggerSign", &C::_triggerSign), Engine::NodeField("nickText", &C::_nickTextNode),
+                Engine::NodeField("knifeAddTrigger", &C::_knifeAddTriggerNode, "KnifePickup"),
+                Engine::NodeField("bonusCollider", &C::_bonusColliderNode, "Bonus"),
+                Engine::NodeField("knives", &C::_knives, "Knives"), Engine::NodeField("trail", &C::_trailNode),
+                Engine::NodeField("shields", &C::_shields), Engine::Field("knife", &C::_fallbackKnife),
+                Engine::Field("temperaments", &C::_temperaments)));
+    }
     void Construct(Engine::Time& time, Engine::Timers& timers, Engine::TemplateLibrary& library, Engine::SignalBus* bus,
                    Match::PlayerScoreModel* score, Player::WeaponConfig* weapons, Engine::TweenSystem* tweens,
                    Engine::PhysicsSystem* physics);
@@ -153,7 +161,7 @@ private:
     Engine::ObjectHandle _triggerSign, _nickTextNode, _knifeAddTriggerNode, _bonusColliderNode, _knives, _trailNode,
         _shields;
     std::string _fallbackKnife;
-    std::vector<std::vector<std::pair<std::string, float>>> _temperaments;
+    Temperaments _temperaments;
 
     // Injected.
     Engine::Time* _time = nullptr;

@@ -22,73 +22,26 @@
 #include "player/StandardShaderUtils.h"
 #include "waves/EnemyConfig.h"
 
+void Engine::FieldValue<std::vector<Opponents::EnemyTypes>>::Read(const FieldReader& r, std::string_view key,
+                                                                  std::vector<Opponents::EnemyTypes>& out) {
+    for (const FieldReader& row : r.ObjectArray(key)) {
+        Opponents::EnemyTypes t;
+        t.Read(row);
+        row.Finish();
+        out.push_back(std::move(t));
+    }
+}
+
 namespace Opponents {
 
 namespace {
-
-template <class T>
-T* ComponentAt(Engine::TemplateContext& ctx, const std::string& path) {
-    if (path.empty()) return nullptr;
-    Engine::GameObject* o = ctx.Find(path);
-    return o != nullptr ? o->GetComponent<T>() : nullptr;
-}
-
-Engine::ObjectHandle NodeAt(Engine::TemplateContext& ctx, const std::string& path) {
-    if (path.empty()) return {};
-    Engine::GameObject* o = ctx.Find(path);
-    return o != nullptr ? o->Handle() : Engine::ObjectHandle{};
-}
 
 const std::vector<Engine::Collider*> kNoColliders;
 const std::vector<Engine::Rigidbody*> kNoBodies;
 
 }  // namespace
 
-void SimpleEnemy::Def::Read(const Engine::FieldReader& r) {
-    r.Read("animator", Animator);
-    r.Read("ragdoll", Ragdoll);
-    r.Read("body", Body);
-    r.Read("outfitRenderers", OutfitRenderers);
-    r.Read("blood", Blood);
-    r.Read("weaponContainer", WeaponContainer);
-    r.Read("hatContainer", HatContainer);
-    r.Read("mustacheContainer", MustacheContainer);
-    r.Read("isStatic", IsStatic);
-    r.Read("isLookRanged", IsLookRanged);
-    r.Read("triggerRadius", TriggerRadius);
-    r.Read("triggerAngle", TriggerAngle);
-    r.Read("triggerAngleDistance", TriggerAngleDistance);
-    if (r.Has("outfits")) {
-        for (const Engine::FieldReader& row : r.ObjectArray("outfits")) {
-            EnemyTypes t;
-            t.Read(row);
-            row.Finish();
-            Outfits.push_back(std::move(t));
-        }
-    }
-}
-
-void SimpleEnemy::Configure(const Def& d, Engine::TemplateContext& ctx) {
-    _animator = ComponentAt<Engine::Animator>(ctx, d.Animator);
-    _ragdoll = ComponentAt<Engine::Ragdoll>(ctx, d.Ragdoll);
-    _blood = ComponentAt<Engine::ParticleSystem>(ctx, d.Blood);
-    _weaponContainer = NodeAt(ctx, d.WeaponContainer);
-    _hatContainer = NodeAt(ctx, d.HatContainer);
-    _mustacheContainer = NodeAt(ctx, d.MustacheContainer);
-    if (Engine::GameObject* body = d.Body.empty() ? nullptr : ctx.Find(d.Body)) {
-        body->GetComponentsInChildren<Engine::MeshRenderer>(_body, true);
-    }
-    for (const std::string& path : d.OutfitRenderers) {
-        if (auto* r = ComponentAt<Engine::MeshRenderer>(ctx, path)) _outfitRenderers.push_back(r);
-    }
-    _isStatic = d.IsStatic;
-    _isLookRanged = d.IsLookRanged;
-    _triggerRadius = d.TriggerRadius;
-    _triggerAngle = d.TriggerAngle;
-    _triggerAngleDistance = d.TriggerAngleDistance;
-    _enemyConfig = d.Outfits;
-    _library = &ctx.Library();
-}
+void SimpleEnemy::Configured(Engine::TemplateContext& ctx) { _library = &ctx.Library(); }
 
 const std::vector<Engine::Collider*>& SimpleEnemy::BoneColliders() const {
     return _ragdoll != nullptr ? _ragdoll->BoneColliders() : kNoColliders;

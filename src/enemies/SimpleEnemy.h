@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/Animator.h"
+#include "platform/anim/Ragdoll.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
+#include "platform/templates/ComponentRegistry.h"
 #include "waves/EnemyAttackType.h"
 #include "waves/EnemyTypes.h"
 #include "waves/ISimpleEnemy.h"
@@ -29,30 +34,46 @@ class Timers;
 class TweenSystem;
 }  // namespace Engine
 
+// The outfit table: an array of rows, each read by EnemyTypes::Read.
+template <>
+struct Engine::FieldValue<std::vector<Opponents::EnemyTypes>> {
+    static void Read(const FieldReader& r, std::string_view key, std::vector<Opponents::EnemyTypes>& out);
+};
+
 namespace Opponents {
 
 class SimpleEnemy : public Engine::Component, public ISimpleEnemy {
 public:
-    // Node paths below the enemy's root; an empty path means none.
-    struct Def {
-        std::string Animator = "Body";
-        std::string Ragdoll = "Body";
-        std::string Body = "Body";  // every renderer below it is a body renderer
-        // Renderers whose first material takes the outfit colour (shirt, sleeves).
-        std::vector<std::string> OutfitRenderers;
-        std::string Blood;
-        std::string WeaponContainer;
-        std::string HatContainer;
-        std::string MustacheContainer;
-        bool IsStatic = false;
-        bool IsLookRanged = false;
-        float TriggerRadius = 5.0F;
-        float TriggerAngle = 5.0F;
-        float TriggerAngleDistance = 1.0F;
-        std::vector<EnemyTypes> Outfits;
-        void Read(const Engine::FieldReader& r);
-    };
-    void Configure(const Def& d, Engine::TemplateContext& ctx);
+    // Node paths below the enemy's root (an empty path means none; a node that is not there
+    // is none too), the outfit table and the look-around tuning.
+    static auto Fields() {
+        using C = SimpleEnemy;
+        return Engine::FieldList(
+            Engine::ComponentField("animator", &C::_animator, "Body"),
+            Engine::ComponentField("ragdoll", &C::_ragdoll, "Body"),
+            // Every renderer below the body node is a body renderer.
+            Engine::CustomField<C, std::string>(
+                "body",
+                [](C& c, const std::string* path, const Engine::FieldContext& f) {
+                    const std::string_view p = path != nullptr ? *path : "Body";
+                    Engine::GameObject* body = p.empty() ? nullptr : f.Node(p, Engine::NodeNeed::Optional);
+                    if (body != nullptr) {
+                        body->GetComponentsInChildren<Engine::MeshRenderer>(c._body, true);
+                    }
+                }),
+            // Renderers whose first material takes the outfit colour (shirt, sleeves).
+            Engine::ComponentsField("outfitRenderers", &C::_outfitRenderers),
+            Engine::ComponentField("blood", &C::_blood),
+            Engine::NodeField("weaponContainer", &C::_weaponContainer, {}, Engine::NodeNeed::Optional),
+            Engine::NodeField("hatContainer", &C::_hatContainer, {}, Engine::NodeNeed::Optional),
+            Engine::NodeField("mustacheContainer", &C::_mustacheContainer, {}, Engine::NodeNeed::Optional),
+            Engine::Field("isStatic", &C::_isStatic), Engine::Field("isLookRanged", &C::_isLookRanged),
+            Engine::Field("triggerRadius", &C::_triggerRadius), Engine::Field("triggerAngle", &C::_triggerAngle),
+            Engine::Field("triggerAngleDistance", &C::_triggerAngleDistance),
+            Engine::Field("outfits", &C::_enemyConfig));
+    }
+    // Outfit parts come from the library the enemy was made from.
+    void Configured(Engine::TemplateContext& ctx);
     // Outfit parts are made from templates; without a library the enemy goes undressed.
     void SetLibrary(Engine::TemplateLibrary* library) { _library = library; }
     // The fade-out at death tweens the outfit and then ends the enemy; without them it stays.

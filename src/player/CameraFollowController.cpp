@@ -24,16 +24,6 @@ const Engine::Quaternion& FollowRotation() {
 
 }  // namespace
 
-void CameraFollowController::Def::Read(const Engine::FieldReader& r) {
-    r.Read("offset", Offset);
-    r.Read("smoothness", Smoothness);
-}
-
-void CameraFollowController::Configure(const Def& d) {
-    _offset = d.Offset;
-    _smoothness = d.Smoothness;
-}
-
 void CameraFollowController::Construct(Engine::SignalBus* bus, Engine::Time& time, Engine::TweenSystem* tweens) {
     _bus = bus;
     _time = &time;

@@ -28,12 +28,10 @@ public:
     using Factory = Engine::TemplateFactory<CameraFollowController>;
     static constexpr float kFadeTime = 0.4F;
 
-    struct Def {
-        Engine::Vector3 Offset{0.0F, 9.5F, -10.7F};
-        float Smoothness = 0.125F;
-        void Read(const Engine::FieldReader& r);
-    };
-    void Configure(const Def& d);
+    static auto Fields() {
+        return Engine::FieldList(Engine::Field("offset", &CameraFollowController::_offset),
+                                 Engine::Field("smoothness", &CameraFollowController::_smoothness));
+    }
     void Construct(Engine::SignalBus* bus, Engine::Time& time, Engine::TweenSystem* tweens);
 
     void Awake() override;
@@ -52,7 +50,7 @@ private:
     void SeeThrough(Engine::Collider& other);
     void Restore(Engine::Collider& other);
 
-    Engine::Vector3 _offset;
+    Engine::Vector3 _offset{0.0F, 9.5F, -10.7F};
     float _smoothness = 0.125F;
     Engine::Collider* _collider = nullptr;
     Engine::ObjectHandle _target;

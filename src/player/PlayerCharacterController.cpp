@@ -24,63 +24,6 @@
 
 namespace Player {
 
-namespace {
-
-Engine::ObjectHandle NodeAt(const Engine::TemplateContext& ctx, const Engine::FieldReader* r, const char* field,
-                            const std::string& path) {
-    if (path.empty()) return {};
-    Engine::GameObject* o = ctx.Find(path);
-    if (o == nullptr) {
-        throw Engine::AssetError("PlayerCharacterController." + std::string(field) + ": no node '" + path +
-                                 "' below '" + ctx.Root().Name() + "'");
-    }
-    (void)r;
-    return o->Handle();
-}
-
-template <class T>
-T* ComponentAt(const Engine::ObjectHandle& h) {
-    Engine::GameObject* o = h.Get();
-    return o != nullptr ? o->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
-
-void PlayerCharacterController::Def::Read(const Engine::FieldReader& r) {
-    r.Read("animator", Animator);
-    r.Read("beatIndicator", BeatIndicator);
-    r.Read("triggerSign", TriggerSign);
-    r.Read("coinSign", CoinSign);
-    r.Read("coinText", CoinText);
-    r.Read("nickText", NickText);
-    r.Read("ragdoll", Ragdoll);
-    r.Read("blood", Blood);
-    r.Read("knifeAddTrigger", KnifeAddTrigger);
-    r.Read("bonusCollider", BonusCollider);
-    r.Read("knives", Knives);
-    r.Read("trail", Trail);
-    r.Read("shields", Shields);
-    r.Read("knife", Knife);
-}
-
-void PlayerCharacterController::Configure(const Def& d, Engine::TemplateContext& ctx) {
-    _animatorNode = NodeAt(ctx, nullptr, "animator", d.Animator);
-    _beatIndicator = NodeAt(ctx, nullptr, "beatIndicator", d.BeatIndicator);
-    _triggerSign = NodeAt(ctx, nullptr, "triggerSign", d.TriggerSign);
-    _coinSign = NodeAt(ctx, nullptr, "coinSign", d.CoinSign);
-    _coinTextNode = NodeAt(ctx, nullptr, "coinText", d.CoinText);
-    _nickTextNode = NodeAt(ctx, nullptr, "nickText", d.NickText);
-    _ragdollNode = NodeAt(ctx, nullptr, "ragdoll", d.Ragdoll);
-    _bloodNode = NodeAt(ctx, nullptr, "blood", d.Blood);
-    _knifeAddTriggerNode = NodeAt(ctx, nullptr, "knifeAddTrigger", d.KnifeAddTrigger);
-    _bonusColliderNode =
-        d.BonusCollider.empty() ? ctx.Root().Handle() : NodeAt(ctx, nullptr, "bonusCollider", d.BonusCollider);
-    _knives = NodeAt(ctx, nullptr, "knives", d.Knives);
-    _trailNode = NodeAt(ctx, nullptr, "trail", d.Trail);
-    _shields = NodeAt(ctx, nullptr, "shields", d.Shields);
-    _fallbackKnife = d.Knife;
-}
-
 void PlayerCharacterController::Construct(Engine::Input& input, Engine::Time& time, Engine::Timers& timers,
                                           Engine::TemplateLibrary& library, Engine::SignalBus& bus,
                                           Match::PlayerScoreModel* score, Profile::ProfilerManager* profiler,
@@ -99,16 +42,16 @@ void PlayerCharacterController::Construct(Engine::Input& input, Engine::Time& ti
 }
 
 void PlayerCharacterController::ResolveComponents() {
-    _animator = ComponentAt<Engine::Animator>(_animatorNode);
+    _animator = Engine::ComponentAt<Engine::Animator>(_animatorNode);
     _speedParameter = _animator != nullptr ? _animator->ParameterId("Speed") : -1;
-    _coinText = ComponentAt<Engine::TextLabel>(_coinTextNode);
-    _ncikText = ComponentAt<Engine::TextLabel>(_nickTextNode);
-    _ragdoll = ComponentAt<Engine::Ragdoll>(_ragdollNode);
-    _blood = ComponentAt<Engine::ParticleSystem>(_bloodNode);
+    _coinText = Engine::ComponentAt<Engine::TextLabel>(_coinTextNode);
+    _ncikText = Engine::ComponentAt<Engine::TextLabel>(_nickTextNode);
+    _ragdoll = Engine::ComponentAt<Engine::Ragdoll>(_ragdollNode);
+    _blood = Engine::ComponentAt<Engine::ParticleSystem>(_bloodNode);
     _agent = gameObject().GetComponent<Engine::NavMeshAgent>();
-    _knifeAddTrigger = ComponentAt<Engine::SphereCollider>(_knifeAddTriggerNode);
-    _bonusCollider = ComponentAt<Engine::CapsuleCollider>(_bonusColliderNode);
-    _trail = ComponentAt<Engine::TrailRenderer>(_trailNode);
+    _knifeAddTrigger = Engine::ComponentAt<Engine::SphereCollider>(_knifeAddTriggerNode);
+    _bonusCollider = Engine::ComponentAt<Engine::CapsuleCollider>(_bonusColliderNode);
+    _trail = Engine::ComponentAt<Engine::TrailRenderer>(_trailNode);
 }
 
 void PlayerCharacterController::Start() {

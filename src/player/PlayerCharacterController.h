@@ -62,25 +62,26 @@ public:
     static constexpr float kDeathSlowdown = 2.0F;  // real seconds from full speed to a halt
     inline static int _id = 100;
 
-    // Node paths below the character's root; an empty path means none.
-    struct Def {
-        std::string Animator = "Body";
-        std::string BeatIndicator;
-        std::string TriggerSign;
-        std::string CoinSign;
-        std::string CoinText;
-        std::string NickText;
-        std::string Ragdoll = "Body";
-        std::string Blood;
-        std::string KnifeAddTrigger = "KnifePickup";
-        std::string BonusCollider;
-        std::string Knives = "Knives";
-        std::string Trail;
-        std::string Shields;
-        std::string Knife;  // knife template when there is no weapon configuration
-        void Read(const Engine::FieldReader& r);
-    };
-    void Configure(const Def& d, Engine::TemplateContext& ctx);
+    // Node paths below the character's root (an empty path means none; the bonus collider's
+    // is the root itself), and the knife template used when there is no weapon configuration.
+    static auto Fields() {
+        using C = PlayerCharacterController;
+        return Engine::FieldList(
+            Engine::NodeField("animator", &C::_animatorNode, "Body"),
+            Engine::NodeField("beatIndicator", &C::_beatIndicator), Engine::NodeField("triggerSign", &C::_triggerSign),
+            Engine::NodeField("coinSign", &C::_coinSign), Engine::NodeField("coinText", &C::_coinTextNode),
+            Engine::NodeField("nickText", &C::_nickTextNode), Engine::NodeField("ragdoll", &C::_ragdollNode, "Body"),
+            Engine::NodeField("blood", &C::_bloodNode),
+            Engine::NodeField("knifeAddTrigger", &C::_knifeAddTriggerNode, "KnifePickup"),
+            Engine::CustomField<C, std::string>("bonusCollider",
+                                                [](C& c, const std::string* path, const Engine::FieldContext& f) {
+                                                    const std::string_view p = path != nullptr ? *path : "";
+                                                    c._bonusColliderNode =
+                                                        f.Node(p, Engine::NodeNeed::Required)->Handle();
+                                                }),
+            Engine::NodeField("knives", &C::_knives, "Knives"), Engine::NodeField("trail", &C::_trailNode),
+            Engine::NodeField("shields", &C::_shields), Engine::Field("knife", &C::_fallbackKnife));
+    }
     void Construct(Engine::Input& input, Engine::Time& time, Engine::Timers& timers, Engine::TemplateLibrary& library,
                    Engine::SignalBus& bus, Match::PlayerScoreModel* score, Profile::ProfilerManager* profiler,
                    WeaponConfig* weapons, PlayerStartKnives* startKnives, Engine::TweenSystem* tweens);

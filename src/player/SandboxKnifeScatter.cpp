@@ -7,8 +7,6 @@
 
 namespace Player {
 
-void SandboxKnifeScatter::Def::Read(const Engine::FieldReader& r) { r.Read("points", Points); }
-
 void SandboxKnifeScatter::Construct(Engine::TemplateLibrary& library, WeaponConfig* weapons) {
     _library = &library;
     _weapons = weapons;

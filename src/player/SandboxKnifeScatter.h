@@ -6,6 +6,7 @@
 
 #include "platform/math/Vector.h"
 #include "platform/scene/Component.h"
+#include "platform/templates/FieldList.h"
 
 namespace Engine {
 class FieldReader;
@@ -18,11 +19,7 @@ class WeaponConfig;
 
 class SandboxKnifeScatter : public Engine::Component {
 public:
-    struct Def {
-        std::vector<Engine::Vector3> Points;
-        void Read(const Engine::FieldReader& r);
-    };
-    void Configure(const Def& d) { _points = d.Points; }
+    static auto Fields() { return Engine::FieldList(Engine::Field("points", &SandboxKnifeScatter::_points)); }
     void Construct(Engine::TemplateLibrary& library, WeaponConfig* weapons);
     void Start() override;
 

@@ -1,8 +1,10 @@
 #pragma once
 // Maps the component names used in templates and scene files to their classes. A class
-// that has tuning fields declares `struct Def { void Read(const FieldReader&); ... }` and
-// `void Configure(const Def&)` or `void Configure(const Def&, TemplateContext&)`. Defs
-// are read and checked once when a file loads; instantiating copies nothing but the Def.
+// that has tuning fields declares them once in `static auto Fields()` (FieldList.h: each
+// entry reads its field and applies it), or, for fields read in ways of their own, declares
+// `struct Def { void Read(const FieldReader&); ... }` and `void Configure(const Def&)` or
+// `void Configure(const Def&, TemplateContext&)`. Fields are read and checked once when a
+// file loads; instantiating applies what was read.
 
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "platform/di/Container.h"
 #include "platform/scene/GameObject.h"
+#include "platform/templates/FieldList.h"
 #include "platform/templates/FieldReader.h"
 
 namespace Engine {
@@ -49,6 +52,10 @@ template <class T>
 concept ConfigureWithContext = requires(T t, const typename T::Def& d, TemplateContext& c) {
     t.Configure(d, c);
 };
+template <class T>
+concept HasConfigured = requires(T t, TemplateContext& c) {
+    t.Configured(c);
+};
 }  // namespace detail
 
 class ComponentRegistry {
@@ -70,7 +77,18 @@ void ComponentRegistry::Register(std::string name) {
         Component::DetectSteps<T>(*c);
         return std::unique_ptr<Component>(std::move(c));
     };
-    if constexpr (detail::HasDef<T>) {
+    if constexpr (HasFieldList<T>) {
+        t.parse = [](const FieldReader& r) -> std::shared_ptr<const void> {
+            auto fields = std::make_shared<ParsedFieldsOf<T>>();
+            ReadFields<T>(r, *fields);
+            r.Finish();
+            return fields;
+        };
+        t.configure = [name](Component& c, const void* fields, TemplateContext& ctx) {
+            ApplyFields(static_cast<T&>(c), *static_cast<const ParsedFieldsOf<T>*>(fields), ctx, name);
+            if constexpr (detail::HasConfigured<T>) static_cast<T&>(c).Configured(ctx);
+        };
+    } else if constexpr (detail::HasDef<T>) {
         t.parse = [](const FieldReader& r) -> std::shared_ptr<const void> {
             auto def = std::make_shared<typename T::Def>();
             def->Read(r);
