@@ -520,12 +520,21 @@ bool BtScript::Bind(BtScriptNames& names, bool guess, bool truth, std::string& e
         return false;
     }
     _bound = true;
+    FindFlag();
     return true;
 }
 
 bool BtScript::Run(Blackboard& vars, ScriptValue& result) const { return Eval(_root, vars, result); }
 
-bool BtScript::Check(Blackboard& vars, bool& truth) const {
+void BtScript::FindFlag() {
+    _flag = -1;
+    const Node* n = &_nodes[static_cast<std::size_t>(_root)];
+    _negated = n->What == Op::Not;
+    if (_negated) n = &_nodes[static_cast<std::size_t>(n->A)];
+    if (n->What == Op::Var && n->SlotType == VariableType::Bool) _flag = n->Slot;
+}
+
+bool BtScript::CheckAny(Blackboard& vars, bool& truth) const {
     ScriptValue v;
     if (!Eval(_root, vars, v)) return false;
     truth = v.Truth();

@@ -65,7 +65,14 @@ public:
     // Runs the script; false when it failed.
     bool Run(Blackboard& vars, ScriptValue& result) const;
     // Runs it for its truth; false when it failed.
-    bool Check(Blackboard& vars, bool& truth) const;
+    bool Check(Blackboard& vars, bool& truth) const {
+        if (_flag >= 0) {  // a lone boolean variable, or its negation: the usual condition
+            if (!vars.IsSetAt(_flag)) return false;
+            truth = vars.BoolAt(_flag) != _negated;
+            return true;
+        }
+        return CheckAny(vars, truth);
+    }
 
 private:
     enum class Op : std::uint8_t {
@@ -116,6 +123,8 @@ private:
     class Parser;
     class Binder;
 
+    bool CheckAny(Blackboard& vars, bool& truth) const;
+    void FindFlag();
     bool Eval(std::int32_t i, Blackboard& vars, ScriptValue& out) const;
     bool EvalBinary(const Node& n, Blackboard& vars, ScriptValue& out) const;
     bool EvalAssign(const Node& n, Blackboard& vars, ScriptValue& out) const;
@@ -127,6 +136,8 @@ private:
     std::vector<std::string> _names;  // full names
     std::int32_t _root = -1;
     bool _bound = false;
+    std::int32_t _flag = -1;  // the slot of a script that is only "flag" or "!flag"
+    bool _negated = false;
 };
 
 }  // namespace Engine

@@ -37,7 +37,9 @@ struct BtNode {
     std::uint32_t ChildCount = 0;
     std::uint32_t FirstRead = 0;  // the variables its inputs read, into BtTree::Reads()
     std::uint32_t ReadCount = 0;
-    bool HasConditions = false;
+    bool HasConditions = false;  // any of the scripts below
+    bool HasPre = false;         // _failureIf, _successIf, _skipIf or _while
+    bool HasPost = false;        // _onSuccess, _onFailure, _post or _onHalted
     std::array<std::int32_t, kBtConditionCount> Conditions{-1, -1, -1, -1, -1, -1, -1, -1};  // scripts
 
     // Built-in parameters, resolved from the ports when the tree is built.

@@ -102,9 +102,12 @@ void BtTreeInstance::Halt() {
     HaltNode(0);
 }
 
-NodeStatus BtTreeInstance::TickChain(std::uint32_t i, NodeStatus stopOn, bool memory, bool async) {
+NodeStatus BtTreeInstance::TickChain(std::uint32_t i, const BtNode& n) {
     // A Sequence stops at a failure, a Fallback at a success; s.Count holds the children skipped.
-    const BtNode& n = _tree->Node(i);
+    const bool fallback = n.Kind == BtNodeKind::Fallback || n.Kind == BtNodeKind::AsyncFallback;
+    const NodeStatus stopOn = fallback ? NodeStatus::Success : NodeStatus::Failure;
+    const bool memory = n.Kind == BtNodeKind::SequenceWithMemory;
+    const bool async = n.Kind == BtNodeKind::AsyncSequence || n.Kind == BtNodeKind::AsyncFallback;
     NodeState& s = _states[i];
     while (s.Cursor < n.ChildCount) {
         const std::uint32_t child = _tree->Child(n, s.Cursor);
@@ -127,19 +130,15 @@ NodeStatus BtTreeInstance::TickChain(std::uint32_t i, NodeStatus stopOn, bool me
     return stopOn == NodeStatus::Failure ? NodeStatus::Success : NodeStatus::Failure;
 }
 
-inline NodeStatus BtTreeInstance::Run(std::uint32_t i, const BtNode& n) {
+NodeStatus BtTreeInstance::Run(std::uint32_t i, const BtNode& n) {
     NodeStatus r = NodeStatus::Failure;
     switch (n.Kind) {
         case BtNodeKind::Sequence:
-            return TickChain(i, NodeStatus::Failure, false, false);
         case BtNodeKind::SequenceWithMemory:
-            return TickChain(i, NodeStatus::Failure, true, false);
         case BtNodeKind::AsyncSequence:
-            return TickChain(i, NodeStatus::Failure, false, true);
         case BtNodeKind::Fallback:
-            return TickChain(i, NodeStatus::Success, false, false);
         case BtNodeKind::AsyncFallback:
-            return TickChain(i, NodeStatus::Success, false, true);
+            return TickChain(i, n);
         case BtNodeKind::ReactiveSequence:
             return TickReactive(i, NodeStatus::Failure);
         case BtNodeKind::ReactiveFallback:
@@ -196,7 +195,7 @@ inline NodeStatus BtTreeInstance::Run(std::uint32_t i, const BtNode& n) {
 
 NodeStatus BtTreeInstance::TickNode(std::uint32_t i) {
     const BtNode& n = _tree->Node(i);
-    if (_variables.UnsetCount() != 0 || n.HasConditions) return TickGuarded(i, n);
+    if (n.HasConditions || (_variables.UnsetCount() != 0 && n.ReadCount != 0)) return TickGuarded(i, n);
     const NodeStatus r = Run(i, n);
     _states[i].Status = r;
     return r;
@@ -204,9 +203,9 @@ NodeStatus BtTreeInstance::TickNode(std::uint32_t i) {
 
 NodeStatus BtTreeInstance::TickGuarded(std::uint32_t i, const BtNode& n) {
     NodeStatus r = NodeStatus::Failure;
-    if (n.HasConditions && PreConditions(i, n, r)) {
+    if (n.HasPre && PreConditions(i, n, r)) {
         _states[i].Status = r;
-        PostConditions(n, r);
+        if (n.HasPost) PostConditions(n, r);
         return r;
     }
     if (n.ReadCount != 0 && _variables.UnsetCount() != 0 && ReadsUnset(n)) {
@@ -217,7 +216,7 @@ NodeStatus BtTreeInstance::TickGuarded(std::uint32_t i, const BtNode& n) {
         r = Run(i, n);
     }
     _states[i].Status = r;
-    if (n.HasConditions) PostConditions(n, r);
+    if (n.HasPost) PostConditions(n, r);
     return r;
 }
 
@@ -228,44 +227,34 @@ bool BtTreeInstance::ReadsUnset(const BtNode& n) const {
     return false;
 }
 
-bool BtTreeInstance::Holds(const BtNode& n, BtCondition c, bool& truth) {
+int BtTreeInstance::Evaluate(const BtNode& n, BtCondition c, bool& truth) {
     const std::int32_t script = n.Conditions[static_cast<std::size_t>(c)];
-    if (script < 0) return false;
-    if (!_tree->Script(script).Check(_variables, truth)) truth = false;
-    return true;
+    if (script < 0) return -1;
+    return _tree->Script(script).Check(_variables, truth) ? 1 : 0;
 }
 
 bool BtTreeInstance::PreConditions(std::uint32_t i, const BtNode& n, NodeStatus& result) {
     bool truth = false;
-    const auto failed = [&](BtCondition c) {
-        const std::int32_t script = n.Conditions[static_cast<std::size_t>(c)];
-        return script >= 0 && !_tree->Script(script).Check(_variables, truth);
-    };
     if (_states[i].Status == NodeStatus::Running) {
-        if (!Holds(n, BtCondition::While, truth) || truth) return false;
+        const int held = Evaluate(n, BtCondition::While, truth);
+        if (held < 0 || (held > 0 && truth)) return false;
         HaltNode(i);
-        result = failed(BtCondition::While) ? NodeStatus::Failure : NodeStatus::Skipped;
+        result = held == 0 ? NodeStatus::Failure : NodeStatus::Skipped;
         return true;
     }
     static constexpr std::pair<BtCondition, NodeStatus> kChecks[] = {{BtCondition::FailureIf, NodeStatus::Failure},
                                                                      {BtCondition::SuccessIf, NodeStatus::Success},
                                                                      {BtCondition::SkipIf, NodeStatus::Skipped}};
     for (const auto& [c, answer] : kChecks) {
-        if (!Holds(n, c, truth)) continue;
-        if (failed(c)) {
-            result = NodeStatus::Failure;  // the script itself failed (a variable without a value)
-            return true;
-        }
-        if (truth) {
-            result = answer;
-            return true;
-        }
-    }
-    if (Holds(n, BtCondition::While, truth) && !truth) {
-        result = failed(BtCondition::While) ? NodeStatus::Failure : NodeStatus::Skipped;
+        const int held = Evaluate(n, c, truth);
+        if (held < 0 || (held > 0 && !truth)) continue;
+        result = held == 0 ? NodeStatus::Failure : answer;  // a script that failed fails the node
         return true;
     }
-    return false;
+    const int held = Evaluate(n, BtCondition::While, truth);
+    if (held < 0 || (held > 0 && truth)) return false;
+    result = held == 0 ? NodeStatus::Failure : NodeStatus::Skipped;
+    return true;
 }
 
 void BtTreeInstance::PostConditions(const BtNode& n, NodeStatus result) {
@@ -647,7 +636,7 @@ void BtTreeInstance::HaltNode(std::uint32_t i) {
         const std::uint32_t seen = s.Seen;
         s = NodeState{};
         s.Seen = seen;
-        if (n.HasConditions) {
+        if (n.HasPost) {
             const std::int32_t script = n.Conditions[static_cast<std::size_t>(BtCondition::OnHalted)];
             ScriptValue ignored;
             if (script >= 0) (void)_tree->Script(script).Run(_variables, ignored);

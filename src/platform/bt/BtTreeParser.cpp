@@ -649,6 +649,7 @@ bool BtTreeBuilder::CommonAttribute(const XMLElement& e, const XMLAttribute& a, 
         BtNode& node = _tree->_nodes[index];
         node.Conditions[k] = script;
         node.HasConditions = true;
+        (k < 4 ? node.HasPre : node.HasPost) = true;
         return true;
     }
     if (n.front() != '_') return false;
