@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool
+  libxml2-utils
   fonts-dejavu-core librsvg2-bin
   ca-certificates
 )

@@ -6,6 +6,7 @@
 #include "BotFixture.h"
 #include "bots/BotActions.h"
 #include "platform/bt/BehaviourTree.h"
+#include "platform/bt/BehaviourTreeLibrary.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/time/Time.h"
@@ -326,6 +327,13 @@ TEST(BotTreeTest, IdleUntilTheMatchBeginsThenCollectsALyingKnife) {
     rig.Bus().Fire(Signals::OnPlayerInitiatedSignal{});
     rig.Seconds(6.0);
     EXPECT_EQ(bot.KnivesHeld(), 6);
+}
+
+TEST(BotTreeTest, TheTreeDeclaresEveryGameNodeItUsesForTheEditor) {
+    BotRig rig;
+    // Loading checks each model entry against the registered action's ports.
+    auto tree = rig.runtime.GetWorld().GetSystem<Engine::BehaviourTreeLibrary>().Load("PlayerEnemy.xml");
+    EXPECT_TRUE(tree->UndeclaredNodes().empty()) << tree->UndeclaredNodes().front();
 }
 
 TEST(BotTreeTest, WeakBotRunsFromAStrongRival) {
