@@ -78,14 +78,14 @@ void Blackboard::UnsetAt(std::int32_t slot) {
     if (!v.Set) return;
     v.Set = false;
     ++v.Updates;
-    _unset += v.Watched ? 1 : 0;
+    if (v.Watched) CountUnset(slot, true);
 }
 
 void Blackboard::WatchAt(std::int32_t slot) {
     Value& v = _values[static_cast<std::size_t>(slot)];
     if (v.Watched) return;
     v.Watched = true;
-    _unset += v.Set ? 0 : 1;
+    if (!v.Set) CountUnset(slot, true);
 }
 
 bool Blackboard::IsSet(BlackboardKey key) const {

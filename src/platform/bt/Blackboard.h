@@ -64,8 +64,16 @@ public:
     [[nodiscard]] std::uint32_t UpdatesAt(std::int32_t slot) const { return At(slot).Updates; }
     // Marks a variable that tree nodes read through their inputs.
     void WatchAt(std::int32_t slot);
-    // How many watched variables hold no value; 0 lets nodes skip their checks.
-    [[nodiscard]] std::size_t UnsetCount() const { return _unset; }
+    // Bits of the watched variables without a value: bit k for slot k below 62, bit 63 for
+    // any slot beyond, and bit 62 always set. A node ANDs its own bits (those of the slots it
+    // reads, and bit 62 when it carries conditions) to know in one step whether it must look
+    // closer before it runs.
+    [[nodiscard]] std::uint64_t UnsetBits() const { return _unsetBits; }
+    static constexpr std::uint64_t kAlwaysBit = std::uint64_t{1} << 62;
+    static constexpr std::uint64_t kBeyondBit = std::uint64_t{1} << 63;
+    static constexpr std::uint64_t BitOf(std::int32_t slot) {
+        return slot < 62 ? std::uint64_t{1} << slot : kBeyondBit;
+    }
 
     [[nodiscard]] std::size_t Size() const { return _names.size(); }
     [[nodiscard]] const std::string& NameAt(std::int32_t slot) const { return _names[static_cast<std::size_t>(slot)]; }
@@ -88,7 +96,7 @@ private:
         Value& v = _values[static_cast<std::size_t>(slot)];
         if (!v.Set) {
             v.Set = true;
-            _unset -= v.Watched ? 1 : 0;
+            if (v.Watched) CountUnset(slot, false);
         }
         ++v.Updates;
         return v;
@@ -98,12 +106,21 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     void Check(BlackboardKey key, VariableType type) const;
+    void CountUnset(std::int32_t slot, bool unset) {
+        if (slot >= 62) {
+            _unsetBeyond = unset ? _unsetBeyond + 1 : _unsetBeyond - 1;
+            _unsetBits = _unsetBeyond != 0 ? _unsetBits | kBeyondBit : _unsetBits & ~kBeyondBit;
+        } else {
+            _unsetBits = unset ? _unsetBits | BitOf(slot) : _unsetBits & ~BitOf(slot);
+        }
+    }
 
     std::vector<std::string> _names;
     std::vector<VariableType> _types;
     std::vector<Value> _values;
     std::unordered_map<std::string, std::int32_t, NameHash, std::equal_to<>> _slots;
-    std::size_t _unset = 0;
+    std::uint64_t _unsetBits = kAlwaysBit;
+    std::size_t _unsetBeyond = 0;  // watched slots from 62 on without a value
 };
 
 }  // namespace Engine

@@ -37,6 +37,8 @@ struct BtNode {
     std::uint32_t ChildCount = 0;
     std::uint32_t FirstRead = 0;  // the variables its inputs read, into BtTree::Reads()
     std::uint32_t ReadCount = 0;
+    // Blackboard::UnsetBits() of the slots it reads, with kAlwaysBit when it has conditions.
+    std::uint64_t Guard = 0;
     bool HasConditions = false;  // any of the scripts below
     bool HasPre = false;         // _failureIf, _successIf, _skipIf or _while
     bool HasPost = false;        // _onSuccess, _onFailure, _post or _onHalted

@@ -195,45 +195,19 @@ NodeStatus BtTreeInstance::Run(std::uint32_t i, const BtNode& n) {
 
 NodeStatus BtTreeInstance::TickNode(std::uint32_t i) {
     const BtNode& n = _tree->Node(i);
-    if (n.HasConditions || (_variables.UnsetCount() != 0 && n.ReadCount != 0)) return TickGuarded(i, n);
+    if ((n.Guard & _variables.UnsetBits()) != 0) return TickGuarded(i, n);
     const NodeStatus r = Run(i, n);
     _states[i].Status = r;
     return r;
 }
 
-NodeStatus BtTreeInstance::TickGuarded(std::uint32_t i, const BtNode& n) {
-    NodeStatus r = NodeStatus::Failure;
-    if (n.HasPre && PreConditions(i, n, r)) {
-        _states[i].Status = r;
-        if (n.HasPost) PostConditions(n, r);
-        return r;
-    }
-    if (n.ReadCount != 0 && _variables.UnsetCount() != 0 && ReadsUnset(n)) {
-        // An input holds no value: the node cannot do its work.
-        HaltNode(i);
-        r = NodeStatus::Failure;
-    } else {
-        r = Run(i, n);
-    }
-    _states[i].Status = r;
-    if (n.HasPost) PostConditions(n, r);
-    return r;
-}
-
-bool BtTreeInstance::ReadsUnset(const BtNode& n) const {
-    for (std::int32_t slot : _tree->Reads(n)) {
-        if (!_variables.IsSetAt(slot)) return true;
-    }
-    return false;
-}
-
-int BtTreeInstance::Evaluate(const BtNode& n, BtCondition c, bool& truth) {
+inline int BtTreeInstance::Evaluate(const BtNode& n, BtCondition c, bool& truth) {
     const std::int32_t script = n.Conditions[static_cast<std::size_t>(c)];
     if (script < 0) return -1;
     return _tree->Script(script).Check(_variables, truth) ? 1 : 0;
 }
 
-bool BtTreeInstance::PreConditions(std::uint32_t i, const BtNode& n, NodeStatus& result) {
+inline bool BtTreeInstance::PreConditions(std::uint32_t i, const BtNode& n, NodeStatus& result) {
     bool truth = false;
     if (_states[i].Status == NodeStatus::Running) {
         const int held = Evaluate(n, BtCondition::While, truth);
@@ -255,6 +229,32 @@ bool BtTreeInstance::PreConditions(std::uint32_t i, const BtNode& n, NodeStatus&
     if (held < 0 || (held > 0 && truth)) return false;
     result = held == 0 ? NodeStatus::Failure : NodeStatus::Skipped;
     return true;
+}
+
+NodeStatus BtTreeInstance::TickGuarded(std::uint32_t i, const BtNode& n) {
+    NodeStatus r = NodeStatus::Failure;
+    if (n.HasPre && PreConditions(i, n, r)) {
+        _states[i].Status = r;
+        if (n.HasPost) PostConditions(n, r);
+        return r;
+    }
+    if ((n.Guard & _variables.UnsetBits() & ~Blackboard::kAlwaysBit) != 0 && ReadsUnset(n)) {
+        // An input holds no value: the node cannot do its work.
+        HaltNode(i);
+        r = NodeStatus::Failure;
+    } else {
+        r = Run(i, n);
+    }
+    _states[i].Status = r;
+    if (n.HasPost) PostConditions(n, r);
+    return r;
+}
+
+bool BtTreeInstance::ReadsUnset(const BtNode& n) const {
+    for (std::int32_t slot : _tree->Reads(n)) {
+        if (!_variables.IsSetAt(slot)) return true;
+    }
+    return false;
 }
 
 void BtTreeInstance::PostConditions(const BtNode& n, NodeStatus result) {

@@ -49,10 +49,10 @@ private:
     NodeStatus TickNode(std::uint32_t i);
     NodeStatus TickGuarded(std::uint32_t i, const BtNode& n);
     NodeStatus Run(std::uint32_t i, const BtNode& n);
-    bool PreConditions(std::uint32_t i, const BtNode& n, NodeStatus& result);
+    [[gnu::always_inline]] inline bool PreConditions(std::uint32_t i, const BtNode& n, NodeStatus& result);
     void PostConditions(const BtNode& n, NodeStatus result);
     // -1: the node has no such condition; 0: its script failed; 1: `truth` holds its answer.
-    int Evaluate(const BtNode& n, BtCondition c, bool& truth);
+    [[gnu::always_inline]] inline int Evaluate(const BtNode& n, BtCondition c, bool& truth);
     [[nodiscard]] bool ReadsUnset(const BtNode& n) const;
     NodeStatus TickChain(std::uint32_t i, const BtNode& n);
     NodeStatus TickReactive(std::uint32_t i, NodeStatus stopOn);

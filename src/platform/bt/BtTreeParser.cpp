@@ -1087,6 +1087,8 @@ void BtTreeBuilder::CollectReads() {
         }
         if (node.Kind == BtNodeKind::SetBlackboard && node.Key2 >= 0) _tree->_reads.push_back(node.Key2);
         node.ReadCount = static_cast<std::uint32_t>(_tree->_reads.size()) - node.FirstRead;
+        node.Guard = node.HasConditions ? Blackboard::kAlwaysBit : 0;
+        for (std::int32_t slot : _tree->Reads(node)) node.Guard |= Blackboard::BitOf(slot);
     }
 }
 
