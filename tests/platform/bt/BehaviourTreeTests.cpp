@@ -300,4 +300,41 @@ TEST(BehaviourTreeTicks, ASteadyTreeTicksWithoutAllocating) {
     EXPECT_GT(running, 0) << "the tree did work while it was measured";
 }
 
+// The nodes and conditions of the format's standard set tick without allocating too.
+TEST(BehaviourTreeTicks, TheStandardSetTicksWithoutAllocating) {
+    Engine::BtNodeRegistry registry;
+    BtTest::RegisterLeaf(registry, nullptr);
+    auto tree = Engine::BtTreeParser(registry).ParseText(BtTest::TreeFile(R"(
+        <ReactiveSequence>
+          <Script code="n += 1; phase := n &gt; 20 ? 2 : 1; mood := 'calm'"/>
+          <Leaf id="guard" _skipIf="!alarm" _onSuccess="seen := seen + 1"/>
+          <ParallelAll max_failures="2">
+            <Switch2 variable="{phase}" case_1="1" case_2="2">
+              <LoopDouble queue="1;2;3" value="{x}"><Script code="sum += x"/></LoopDouble>
+              <SetBlackboard value="{sum}" output_key="{copy}"/>
+              <Leaf id="other"/>
+            </Switch2>
+            <TryCatch><Leaf id="try" answers="SF" _while="n &lt; 1000"/><Leaf id="catch"/></TryCatch>
+            <WasEntryUpdated entry="{copy}"/>
+          </ParallelAll>
+        </ReactiveSequence>)"),
+                                                         "standard.xml");
+    Engine::BtTreeInstance instance(tree, nullptr);
+    Engine::Blackboard& vars = instance.Variables();
+    for (const char* name : {"n", "sum", "seen"}) vars.Set(vars.Find(name), 0.0F);
+    const Engine::BlackboardKey alarm = vars.Find("alarm");
+    vars.Set(alarm, false);
+    for (int i = 0; i < 30; ++i) instance.Tick(1.0F / 60.0F);
+
+    TestSupport::AllocationScope scope;
+    int finished = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        if (frame % 40 == 0) vars.Set(alarm, !vars.GetBool(alarm));
+        finished += instance.Tick(1.0F / 60.0F) != NodeStatus::Running ? 1 : 0;
+    }
+    EXPECT_EQ(scope.Count(), 0U);
+    EXPECT_GT(finished, 0) << "the tree did work while it was measured";
+    EXPECT_GT(vars.GetFloat(vars.Find("seen")), 0.0F) << "the guard ran";
+}
+
 }  // namespace
