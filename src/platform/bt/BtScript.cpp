@@ -621,9 +621,9 @@ bool BtScript::Eval(std::int32_t i, Blackboard& vars, ScriptValue& out) const {
             return true;
         }
         case Op::Choice:
-            if (!Eval(n.A, vars, out)) return false;
-            return Eval(out.Truth() ? n.B : n.C, vars, out) &&
-                   (n.Type != Kind::Number || (SetNumber(out, Num(out)), true));
+            if (!Eval(n.A, vars, out) || !Eval(out.Truth() ? n.B : n.C, vars, out)) return false;
+            if (n.Type == Kind::Number) SetNumber(out, Num(out));  // a boolean branch of a numeric choice
+            return true;
         case Op::Declare:
         case Op::Assign:
         case Op::AddAssign:
