@@ -8,7 +8,8 @@ constexpr int kTargetFrameRate = 60;
 }
 
 void AppController::Awake() {
-    // The new game scene has its own "Enemies" node; the old match's opponents go.
+    // The new game scene has its own "HUD" and "Enemies" nodes; the old match's opponents go.
+    if (_uiManager != nullptr) _uiManager->Reinstall();
     if (_enemyManager != nullptr) _enemyManager->Reinstall();
     _signalBus->Subscribe<Signals::OnEnterAppStateSignal>(this, &AppController::OnEnterAppState);
     _signalBus->Subscribe<Signals::OnGameStateSignal>(this, &AppController::OnGameState);
@@ -29,7 +30,7 @@ void AppController::OnEnterAppState() { ChangeState(StateType::EnterApp); }
 void AppController::OnGameState() { ChangeState(StateType::Game); }
 
 void AppController::ChangeState(StateType state) {
-    // Screens are destroyed here once the screen manager exists.
+    if (_uiManager != nullptr) _uiManager->DestroyAllItems();
     _stateManager->ChangeState(state);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/di/SignalBus.h"
 #include "platform/scene/Component.h"
 #include "platform/time/Time.h"
+#include "ui/IUIManager.h"
 #include "waves/IEnemyManager.h"
 
 namespace App {
@@ -14,8 +15,9 @@ namespace App {
 class AppController : public Engine::Component {
 public:
     void Construct(IStateManager& stateManager, Engine::SignalBus& signalBus, Engine::Time& time,
-                   Opponents::IEnemyManager* enemyManager) {
+                   Opponents::IEnemyManager* enemyManager, UI::IUIManager* uiManager) {
         _enemyManager = enemyManager;
+        _uiManager = uiManager;
         _stateManager = &stateManager;
         _signalBus = &signalBus;
         _time = &time;
@@ -34,6 +36,7 @@ private:
     Engine::SignalBus* _signalBus = nullptr;
     Engine::Time* _time = nullptr;
     Opponents::IEnemyManager* _enemyManager = nullptr;
+    UI::IUIManager* _uiManager = nullptr;
 };
 
 }  // namespace App

@@ -29,6 +29,7 @@
 #include "screens/ScreensModule.h"
 #include "services/AdsManager.h"
 #include "services/SoundManager.h"
+#include "ui/UiModule.h"
 
 #ifndef TAMBERLOK_DEFAULT_ASSETS
 #define TAMBERLOK_DEFAULT_ASSETS "assets"
@@ -92,6 +93,7 @@ Engine::WebSettings Application::WebSettingsForRun() const {
 void Application::RegisterComponents() {
     Engine::ComponentRegistry& r = _runtime->Components();
     r.Register<AppController>("AppController");
+    UI::RegisterComponents(r);
     r.Register<Services::SoundManager>("SoundManager");
     Arena::RegisterArenaComponents(r);
     Player::RegisterComponents(r);

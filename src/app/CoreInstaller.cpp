@@ -15,6 +15,7 @@
 #include "profile/ProfilerManager.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsAttributionManager.h"
+#include "ui/UiModule.h"
 #include "utils/SourceManager.h"
 
 namespace App {
@@ -29,7 +30,7 @@ void CoreInstaller::InstallBindings(Engine::Container& c) const {
 
 void CoreInstaller::InstallBaseApplication(Engine::Container& c) const {
     c.Bind<AppManager>();
-    // ui manager: with its subsystem
+    UI::BindUIManager(c);
     Opponents::BindEnemyManager(c);
 }
 
@@ -49,10 +50,8 @@ void CoreInstaller::InstallModels(Engine::Container& c) const {
     c.Bind<Match::LevelModel>();
 }
 
-void CoreInstaller::InstallTemplates(Engine::Container& /*c*/) const {
-    // The backdrop factory comes with the screen manager; its template is already checked
-    // when the settings load.
-    (void)_settings;
+void CoreInstaller::InstallTemplates(Engine::Container& c) const {
+    UI::BindSubstrateFactory(c, c.Resolve<Engine::TemplateLibrary>(), _settings.UIManagerTemplates_.SubstractItem);
 }
 
 void CoreInstaller::InstallSignals(Engine::Container& c) {

@@ -129,8 +129,12 @@ void UiSystem::Rebuild() {
     const auto w = static_cast<float>(_screenW);
     const auto h = static_cast<float>(_screenH);
     for (SafeArea* s : _safeAreas) s->Apply(w, h, _insets);
-    std::stable_sort(_canvases.begin(), _canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    // Insertion sort: stable, and unlike std::stable_sort it never allocates.
+    for (std::size_t i = 1; i < _canvases.size(); ++i) {
+        for (std::size_t j = i; j > 0 && _canvases[j]->SortOrder() < _canvases[j - 1]->SortOrder(); --j) {
+            std::swap(_canvases[j], _canvases[j - 1]);
+        }
+    }
     _nodes.clear();
     _batch.vertices.clear();
     for (Canvas* c : _canvases) {
