@@ -28,6 +28,7 @@
 #include "screens/WaveCompletePanel.h"
 #include "screens/WinPanel.h"
 #include "services/SoundManager.h"
+#include "ui/IUIManager.h"
 
 namespace App {
 
@@ -55,8 +56,11 @@ void BindScreen(Engine::Container& c, Engine::TemplateLibrary& library, const st
     Engine::BindTemplateFactory<T>(c, library, templateName, "UITemplates", field);
     if (preview == nullptr) return;
     auto& factory = c.Resolve<Engine::TemplateFactory<T>>();
-    preview->AddOpener(screen,
-                       [&factory](Engine::GameObject* hud) -> Screens::ScreenBase* { return factory.Create(hud); });
+    auto& ui = c.Resolve<UI::IUIManager>();
+    // The callers' convention: no actions, no transition, the screen decides its backdrop.
+    preview->AddOpener(screen, [&factory, &ui](Core::ObjectArray param) {
+        ui.AddItem(factory, std::move(param), {}, nullptr, false, true)->Show();
+    });
 }
 }  // namespace
 

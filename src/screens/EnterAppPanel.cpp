@@ -7,13 +7,13 @@
 namespace Screens {
 
 void EnterAppPanel::Awake() {
-    NameAfter<EnterAppPanel>();
+    UIPresenter::Awake();
     _playButton = &Engine::Ui::RequireWidget<Engine::Ui::Button>(gameObject(), "_playButton");
     _skinsButton = &Engine::Ui::RequireWidget<Engine::Ui::Button>(gameObject(), "_skinsButton");
 }
 
-void EnterAppPanel::Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) {
-    ScreenBase::Initialize(param, actions, transParam);
+void EnterAppPanel::Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) {
+    UIPresenter::Initialize(param, std::move(actions), transParam);
     BindToLifetime(_playButton->OnFirstClick().Subscribe([this](const Engine::Unit&) { PlayBtnCkick(); }));
     BindToLifetime(_skinsButton->OnFirstClick().Subscribe([this](const Engine::Unit&) { SkinsBtn(); }));
 }

@@ -2,7 +2,7 @@
 // An older home screen with only play and the skin selector. No controller of this game
 // opens it.
 
-#include "screens/ScreenBase.h"
+#include "ui/FullScreenPanel.h"
 
 namespace Engine::Ui {
 class Button;
@@ -10,11 +10,13 @@ class Button;
 
 namespace Screens {
 
-class EnterAppPanel : public ScreenBase {
+class EnterAppPanel : public UI::FullScreenPanel {
 public:
-    void Construct(Engine::SignalBus& bus) { _signalBus = &bus; }
+    void Construct(Engine::SignalBus& bus, Engine::TweenSystem& tweens, Engine::Time& time) {
+        UIPresenter::Construct(bus, tweens, time);
+    }
     void Awake() override;
-    void Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) override;
+    void Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) override;
 
     void PlayBtnCkick();
     void SkinsBtn();

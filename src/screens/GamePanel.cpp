@@ -8,21 +8,22 @@
 
 namespace Screens {
 
-void GamePanel::Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& scoreModel) {
-    _signalBus = &bus;
+void GamePanel::Construct(Engine::SignalBus& bus, Engine::TweenSystem& tweens, Engine::Time& time,
+                          Match::PlayerScoreModel& scoreModel) {
+    UIPresenter::Construct(bus, tweens, time);
     _scoreModel = &scoreModel;
 }
 
 void GamePanel::Awake() {
-    NameAfter<GamePanel>();
+    UIPresenter::Awake();
     using namespace Engine::Ui;
     _pauseBtn = &RequireWidget<Button>(gameObject(), "_pauseBtn");
     _scoreText = &RequireWidget<Text>(gameObject(), "_scoreText");
     _timerText = &RequireWidget<Text>(gameObject(), "_timerText");
 }
 
-void GamePanel::Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) {
-    ScreenBase::Initialize(param, actions, transParam);
+void GamePanel::Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) {
+    UIPresenter::Initialize(param, std::move(actions), transParam);
     BindToLifetime(
         _scoreModel->Score()->Subscribe([this](const int& score) { _scoreText->SetText(std::to_string(score)); }));
     BindToLifetime(_scoreModel->Timer()->Subscribe([this](const int& t) { OnTimer(t); }));

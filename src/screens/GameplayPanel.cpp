@@ -42,7 +42,7 @@ std::string Indexed(const char* field, int i) { return std::string(field) + std:
 
 void GameplayPanel::Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& scoreModel,
                               Profile::ProfilerManager& profiler, Engine::TweenSystem& tweens, Engine::Time& time) {
-    _signalBus = &bus;
+    UIPresenter::Construct(bus, tweens, time);
     _scoreModel = &scoreModel;
     _profiler = &profiler;
     _tweens = &tweens;
@@ -50,7 +50,7 @@ void GameplayPanel::Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& s
 }
 
 void GameplayPanel::Awake() {
-    NameAfter<GameplayPanel>();
+    UIPresenter::Awake();
     using Engine::Ui::Image;
     using Engine::Ui::RequireWidget;
     using Engine::Ui::Text;
@@ -82,8 +82,8 @@ void GameplayPanel::FindMarkers(const char* side, std::array<MarkerGroup, kRival
     }
 }
 
-void GameplayPanel::Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) {
-    ScreenBase::Initialize(param, actions, transParam);
+void GameplayPanel::Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) {
+    UIPresenter::Initialize(param, std::move(actions), transParam);
     // The name starts at its own left offset; the count keeps its box and margin at the right.
     _nameLeft = _playerNameText[0]->Layout().AnchoredPosition().x;
     Engine::Ui::RectTransform& count = _playerScoreText[0]->Layout();
@@ -99,7 +99,7 @@ void GameplayPanel::Initialize(const ScreenParams& param, const ScreenActions& a
 }
 
 void GameplayPanel::Destroy(bool onHideComplete) {
-    ScreenBase::Destroy(onHideComplete);
+    UIPresenter::Destroy(onHideComplete);
     if (_signalBus == nullptr) return;
     _signalBus->Unsubscribe(this, &GameplayPanel::UpdateNicks);
     _signalBus->Unsubscribe(this, &GameplayPanel::KillEnemyPopUp);

@@ -10,7 +10,7 @@
 #include "core/Signals.h"
 #include "platform/tween/Tween.h"
 #include "screens/GameplayRules.h"
-#include "screens/ScreenBase.h"
+#include "ui/FullScreenPanel.h"
 
 namespace Engine {
 class Time;
@@ -30,7 +30,7 @@ class ProfilerManager;
 
 namespace Screens {
 
-class GameplayPanel : public ScreenBase {
+class GameplayPanel : public UI::FullScreenPanel {
 public:
     static constexpr int kRivals = 4;
 
@@ -43,7 +43,7 @@ public:
     void Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& scoreModel, Profile::ProfilerManager& profiler,
                    Engine::TweenSystem& tweens, Engine::Time& time);
     void Awake() override;
-    void Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) override;
+    void Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) override;
     void Destroy(bool onHideComplete) override;
 
     void UpdateNicks(const Signals::OnKnviesUiUpdateSignal& e);

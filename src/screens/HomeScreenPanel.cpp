@@ -15,6 +15,7 @@
 namespace Screens {
 
 void HomeScreenPanel::Def::Read(const Engine::FieldReader& r) {
+    UIPresenter::Def::Read(r);
     r.Read("soundOn", soundOn);
     r.Read("soundOff", soundOff);
     r.Read("vibroOn", vibroOn);
@@ -22,20 +23,22 @@ void HomeScreenPanel::Def::Read(const Engine::FieldReader& r) {
 }
 
 void HomeScreenPanel::Configure(const Def& def) {
+    UIPresenter::Configure(def);
     _soundOn = def.soundOn;
     _soundOff = def.soundOff;
     _vibroOn = def.vibroOn;
     _vibroOff = def.vibroOff;
 }
 
-void HomeScreenPanel::Construct(Engine::SignalBus& bus, Profile::ProfilerManager& profiler, Engine::Time& time) {
-    _signalBus = &bus;
+void HomeScreenPanel::Construct(Engine::SignalBus& bus, Engine::TweenSystem& tweens, Engine::Time& time,
+                                Profile::ProfilerManager& profiler) {
+    UIPresenter::Construct(bus, tweens, time);
     _profiler = &profiler;
     _time = &time;
 }
 
 void HomeScreenPanel::Awake() {
-    NameAfter<HomeScreenPanel>();
+    UIPresenter::Awake();
     using namespace Engine::Ui;
     const Engine::GameObject& root = gameObject();
     _musicButton = &RequireWidget<Button>(root, "_musicButton");
@@ -49,9 +52,8 @@ void HomeScreenPanel::Awake() {
     _topPanel = &RequireWidget<RectTransform>(root, "_topPanel");
 }
 
-void HomeScreenPanel::Initialize(const ScreenParams& param, const ScreenActions& actions,
-                                 ScreenTransition* transParam) {
-    ScreenBase::Initialize(param, actions, transParam);
+void HomeScreenPanel::Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) {
+    UIPresenter::Initialize(param, std::move(actions), transParam);
     BindToLifetime(_playButton->OnFirstClick().Subscribe([this](const Engine::Unit&) { PlayBtnCkick(); }));
     BindToLifetime(_customizeButton->OnFirstClick().Subscribe([this](const Engine::Unit&) { SkinsBtn(); }));
     BindToLifetime(_musicButton->OnClick().Subscribe([this](const Engine::Unit&) { OnSfxButtonPressed(); }));

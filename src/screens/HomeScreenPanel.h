@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screens/ScreenBase.h"
+#include "ui/FullScreenPanel.h"
 
 namespace Engine {
 class FieldReader;
@@ -24,10 +24,10 @@ struct AppSettings;
 
 namespace Screens {
 
-class HomeScreenPanel : public ScreenBase {
+class HomeScreenPanel : public UI::FullScreenPanel {
 public:
     // The toggles' pictures (names in the picture atlas).
-    struct Def {
+    struct Def : UIPresenter::Def {
         std::string soundOn = "music_on";
         std::string soundOff = "music_off";
         std::string vibroOn = "vibration_on";
@@ -35,10 +35,11 @@ public:
         void Read(const Engine::FieldReader& r);
     };
     void Configure(const Def& def);
-    void Construct(Engine::SignalBus& bus, Profile::ProfilerManager& profiler, Engine::Time& time);
+    void Construct(Engine::SignalBus& bus, Engine::TweenSystem& tweens, Engine::Time& time,
+                   Profile::ProfilerManager& profiler);
     void Awake() override;
     // `param`: [coins, level, experience] as boxed integers; the experience is not read.
-    void Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) override;
+    void Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) override;
 
     void PlayBtnCkick();
     void SkinsBtn();

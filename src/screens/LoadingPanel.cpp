@@ -14,19 +14,21 @@
 namespace Screens {
 
 void LoadingPanel::Def::Read(const Engine::FieldReader& r) {
+    UIPresenter::Def::Read(r);
     r.Read("enabledSprite", enabledSprite);
     r.Read("icons", icons);
     if (icons < 1) r.Fail("icons", "must be at least 1");
 }
 
 void LoadingPanel::Configure(const Def& def) {
+    UIPresenter::Configure(def);
     _enabledSprite = def.enabledSprite;
     _iconCount = def.icons;
 }
 
-void LoadingPanel::Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& model, IReachabilityProbe& probe,
-                             Engine::Time& time, Engine::Timers& timers) {
-    _signalBus = &bus;
+void LoadingPanel::Construct(Engine::SignalBus& bus, Engine::TweenSystem& tweens, Engine::Time& time,
+                             Match::PlayerScoreModel& model, IReachabilityProbe& probe, Engine::Timers& timers) {
+    UIPresenter::Construct(bus, tweens, time);
     _model = &model;
     _probe = &probe;
     _time = &time;
@@ -34,7 +36,7 @@ void LoadingPanel::Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& mo
 }
 
 void LoadingPanel::Awake() {
-    NameAfter<LoadingPanel>();
+    UIPresenter::Awake();
     using namespace Engine::Ui;
     for (int i = 0; i < _iconCount; ++i) {
         _images.push_back(&RequireWidget<Image>(gameObject(), "_images" + std::to_string(i)));
@@ -43,8 +45,8 @@ void LoadingPanel::Awake() {
     _match = &RequireWidget<Text>(gameObject(), "_match");
 }
 
-void LoadingPanel::Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) {
-    ScreenBase::Initialize(param, actions, transParam);
+void LoadingPanel::Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) {
+    UIPresenter::Initialize(param, std::move(actions), transParam);
     CheckInternet();
     _connection->SetEnabled(false);
     _match->SetText(kConnecting);

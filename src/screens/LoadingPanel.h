@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/reactive/Disposable.h"
-#include "screens/ScreenBase.h"
+#include "ui/FullScreenPanel.h"
 
 namespace Engine {
 class FieldReader;
@@ -25,23 +25,23 @@ namespace Screens {
 
 class IReachabilityProbe;
 
-class LoadingPanel : public ScreenBase {
+class LoadingPanel : public UI::FullScreenPanel {
 public:
     static constexpr const char* kConnecting = "Connecting...";
     static constexpr const char* kStartingMatch = "Starting match";
     static constexpr const char* kStartingBotMatch = "Starting bot match";
     static constexpr double kIconPeriod = 0.4;
 
-    struct Def {
+    struct Def : UIPresenter::Def {
         std::string enabledSprite = "knife_lit";
         int icons = 5;
         void Read(const Engine::FieldReader& r);
     };
     void Configure(const Def& def);
-    void Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& model, IReachabilityProbe& probe,
-                   Engine::Time& time, Engine::Timers& timers);
+    void Construct(Engine::SignalBus& bus, Engine::TweenSystem& tweens, Engine::Time& time,
+                   Match::PlayerScoreModel& model, IReachabilityProbe& probe, Engine::Timers& timers);
     void Awake() override;
-    void Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) override;
+    void Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) override;
 
     void CheckInternet();
     void AnimateIcons();

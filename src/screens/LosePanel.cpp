@@ -4,13 +4,8 @@
 
 namespace Screens {
 
-void LosePanel::Awake() {
-    NameAfter<LosePanel>();
-    ResultPanel::Awake();
-}
-
-void LosePanel::Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) {
-    ResultPanel::Initialize(param, actions, transParam);
+void LosePanel::Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) {
+    ResultPanel::Initialize(std::move(param), std::move(actions), transParam);
     _signalBus->Fire(Signals::OnSfxAudioPlay{Core::SfxType::Dead});
 }
 

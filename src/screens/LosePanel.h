@@ -7,8 +7,7 @@ namespace Screens {
 
 class LosePanel : public ResultPanel {
 public:
-    void Awake() override;
-    void Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) override;
+    void Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) override;
 };
 
 }  // namespace Screens

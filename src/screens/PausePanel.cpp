@@ -9,13 +9,14 @@
 
 namespace Screens {
 
-void PausePanel::Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& scoreModel) {
-    _signalBus = &bus;
+void PausePanel::Construct(Engine::SignalBus& bus, Engine::TweenSystem& tweens, Engine::Time& time,
+                           Match::PlayerScoreModel& scoreModel) {
+    UIPresenter::Construct(bus, tweens, time);
     _scoreModel = &scoreModel;
 }
 
 void PausePanel::Awake() {
-    NameAfter<PausePanel>();
+    UIPresenter::Awake();
     using namespace Engine::Ui;
     _continueBtn = &RequireWidget<Button>(gameObject(), "_continueBtn");
     _restartBtn = &RequireWidget<Button>(gameObject(), "_restartBtn");
@@ -23,8 +24,8 @@ void PausePanel::Awake() {
     _timerText = &RequireWidget<Text>(gameObject(), "_timerText");
 }
 
-void PausePanel::Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) {
-    ScreenBase::Initialize(param, actions, transParam);
+void PausePanel::Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) {
+    UIPresenter::Initialize(param, std::move(actions), transParam);
     ShowTimer();
     BindToLifetime(_scoreModel->Score()->Subscribe([this](const int& score) {
         if (score != 0) ShowTimer();

@@ -2,7 +2,7 @@
 // An older pause screen: the clock, continue, restart and home. No controller of this game
 // opens it; its buttons still report their choice.
 
-#include "screens/ScreenBase.h"
+#include "ui/FullScreenPanel.h"
 
 namespace Engine::Ui {
 class Button;
@@ -14,11 +14,12 @@ class PlayerScoreModel;
 
 namespace Screens {
 
-class PausePanel : public ScreenBase {
+class PausePanel : public UI::FullScreenPanel {
 public:
-    void Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& scoreModel);
+    void Construct(Engine::SignalBus& bus, Engine::TweenSystem& tweens, Engine::Time& time,
+                   Match::PlayerScoreModel& scoreModel);
     void Awake() override;
-    void Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) override;
+    void Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) override;
 
 private:
     void ShowTimer();

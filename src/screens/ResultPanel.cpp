@@ -11,14 +11,15 @@
 
 namespace Screens {
 
-void ResultPanel::Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& scoreModel,
-                            Profile::ProfilerManager& profiler) {
-    _signalBus = &bus;
+void ResultPanel::Construct(Engine::SignalBus& bus, Engine::TweenSystem& tweens, Engine::Time& time,
+                            Match::PlayerScoreModel& scoreModel, Profile::ProfilerManager& profiler) {
+    UIPresenter::Construct(bus, tweens, time);
     _scoreModel = &scoreModel;
     _profiler = &profiler;
 }
 
 void ResultPanel::Awake() {
+    UIPresenter::Awake();
     using namespace Engine::Ui;
     const Engine::GameObject& root = gameObject();
     _continueButton = &RequireWidget<Button>(root, "_continueButton");
@@ -29,8 +30,8 @@ void ResultPanel::Awake() {
     _levelSlider = &RequireWidget<Slider>(root, "_levelSlider");
 }
 
-void ResultPanel::Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) {
-    ScreenBase::Initialize(param, actions, transParam);
+void ResultPanel::Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) {
+    UIPresenter::Initialize(param, std::move(actions), transParam);
     Subscriptions();
     // Read now: the match controller clears the kill count right after opening the screen.
     _coins->SetText(std::to_string(_scoreModel->Score()->Value()));

@@ -3,7 +3,7 @@
 // the level and experience bar, and the two ways back to the menu (continue, or double the
 // coins with a rewarded video), each reported once with OnGameHomeBtnSignal.
 
-#include "screens/ScreenBase.h"
+#include "ui/FullScreenPanel.h"
 
 namespace Engine::Ui {
 class Button;
@@ -19,12 +19,13 @@ class ProfilerManager;
 
 namespace Screens {
 
-class ResultPanel : public ScreenBase {
+class ResultPanel : public UI::FullScreenPanel {
 public:
-    void Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& scoreModel, Profile::ProfilerManager& profiler);
+    void Construct(Engine::SignalBus& bus, Engine::TweenSystem& tweens, Engine::Time& time,
+                   Match::PlayerScoreModel& scoreModel, Profile::ProfilerManager& profiler);
     void Awake() override;
     // `param`: [level after the match] as a boxed integer.
-    void Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) override;
+    void Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) override;
 
     // Continue to the menu.
     void PlayBtnCkick();

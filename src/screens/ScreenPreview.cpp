@@ -11,6 +11,7 @@
 #include "platform/time/Time.h"
 #include "platform/time/Timers.h"
 #include "profile/ProfilerManager.h"
+#include "ui/IUIManager.h"
 
 namespace Screens {
 
@@ -53,7 +54,8 @@ bool ScreenPreview::Accepts(const std::string& value) {
 
 void ScreenPreview::Construct(Engine::SignalBus& bus, Engine::World& world, Engine::Timers& timers, Engine::Time& time,
                               Profile::ProfilerManager& profiler, Match::PlayerScoreModel& score,
-                              ScreenPreviewRequest& request) {
+                              ScreenPreviewRequest& request, UI::IUIManager& ui) {
+    _ui = &ui;
     _bus = &bus;
     _world = &world;
     _timers = &timers;
@@ -76,7 +78,7 @@ void ScreenPreview::Initialize() {
     user.NickName = "SirSlicesALot";
 }
 
-ScreenParams ScreenPreview::SampleParams() const {
+Core::ObjectArray ScreenPreview::SampleParams() const {
     const Profile::UserData& user = _profiler->UserData();
     if (_screen == "HomeScreenPanel") return {std::any(user.Coins), std::any(user.Level), std::any(user.Xp)};
     if (_screen == "LosePanel" || _screen == "WinPanel") return {std::any(user.Level)};
@@ -85,8 +87,9 @@ ScreenParams ScreenPreview::SampleParams() const {
 
 void ScreenPreview::Open() {
     auto it = _openers.find(_screen);
-    Engine::GameObject* hud = _world->Find("HUD");
-    if (it == _openers.end() || hud == nullptr) return;
+    if (it == _openers.end() || _world->Find("HUD") == nullptr) return;
+    // The arena has no application controller to attach the screen manager to its HUD.
+    _ui->Reinstall();
     if (_screen == "SkinScreenPanel") {
         Engine::GameObject& stand = _world->CreateObject("MenuSkins");
         stand.SetTag("MenuSkins");
@@ -105,8 +108,7 @@ void ScreenPreview::Open() {
         _score->ZeroTimer(90);
         _score->StartTimer();
     }
-    ScreenBase* screen = it->second(hud);
-    screen->Initialize(SampleParams(), {}, nullptr);
+    it->second(SampleParams());
     if (_live) return;
     if (_screen == "GameplayPanel") SampleMatch();
     if (Frozen(_screen)) {

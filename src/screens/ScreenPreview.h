@@ -10,7 +10,7 @@
 
 #include "platform/di/Lifecycle.h"
 #include "platform/di/SignalBus.h"
-#include "screens/ScreenBase.h"
+#include "ui/FullScreenPanel.h"
 
 namespace Engine {
 class GameObject;
@@ -23,6 +23,9 @@ class PlayerScoreModel;
 }
 namespace Profile {
 class ProfilerManager;
+}
+namespace UI {
+class IUIManager;
 }
 
 namespace Screens {
@@ -38,8 +41,8 @@ struct ScreenPreviewRequest {
 
 class ScreenPreview : public Engine::IInitializable {
 public:
-    // Makes a screen under `hud`; not yet initialised.
-    using Opener = std::function<ScreenBase*(Engine::GameObject* hud)>;
+    // Makes, initialises and shows a screen through the screen manager.
+    using Opener = std::function<void(Core::ObjectArray param)>;
     // The screens `--screen` knows.
     static const char* const kNames[12];
     [[nodiscard]] static bool Knows(const std::string& name);
@@ -47,13 +50,14 @@ public:
     [[nodiscard]] static bool Accepts(const std::string& value);
 
     void Construct(Engine::SignalBus& bus, Engine::World& world, Engine::Timers& timers, Engine::Time& time,
-                   Profile::ProfilerManager& profiler, Match::PlayerScoreModel& score, ScreenPreviewRequest& request);
+                   Profile::ProfilerManager& profiler, Match::PlayerScoreModel& score, ScreenPreviewRequest& request,
+                   UI::IUIManager& ui);
     void AddOpener(const std::string& screen, Opener opener) { _openers[screen] = std::move(opener); }
     void Initialize() override;
 
 private:
     void Open();
-    [[nodiscard]] ScreenParams SampleParams() const;
+    [[nodiscard]] Core::ObjectArray SampleParams() const;
     void SampleMatch();
     void FeedRivals();
     void Freeze();
@@ -64,6 +68,7 @@ private:
     Engine::Time* _time = nullptr;
     Profile::ProfilerManager* _profiler = nullptr;
     Match::PlayerScoreModel* _score = nullptr;
+    UI::IUIManager* _ui = nullptr;
     std::string _screen;
     bool _live = false;
     std::map<std::string, Opener> _openers;

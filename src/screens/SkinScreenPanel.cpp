@@ -14,10 +14,10 @@
 
 namespace Screens {
 
-void SkinScreenPanel::Construct(Engine::SignalBus& bus, Profile::ProfilerManager& profiler,
-                                Player::WeaponConfig& weaponConf, Engine::TemplateLibrary& library,
-                                Engine::TweenSystem& tweens, Engine::GameAnalytics* analytics) {
-    _signalBus = &bus;
+void SkinScreenPanel::Construct(Engine::SignalBus& bus, Engine::TweenSystem& tweens, Engine::Time& time,
+                                Profile::ProfilerManager& profiler, Player::WeaponConfig& weaponConf,
+                                Engine::TemplateLibrary& library, Engine::GameAnalytics* analytics) {
+    UIPresenter::Construct(bus, tweens, time);
     _profiler = &profiler;
     _weaponConf = &weaponConf;
     _library = &library;
@@ -26,7 +26,7 @@ void SkinScreenPanel::Construct(Engine::SignalBus& bus, Profile::ProfilerManager
 }
 
 void SkinScreenPanel::Awake() {
-    NameAfter<SkinScreenPanel>();
+    UIPresenter::Awake();
     using namespace Engine::Ui;
     const Engine::GameObject& root = gameObject();
     _showLeftButton = &RequireWidget<Button>(root, "_showLeftButton");
@@ -40,9 +40,8 @@ void SkinScreenPanel::Awake() {
     _priceCoin = FindWidget<Image>(root, "_priceCoin");
 }
 
-void SkinScreenPanel::Initialize(const ScreenParams& param, const ScreenActions& actions,
-                                 ScreenTransition* transParam) {
-    ScreenBase::Initialize(param, actions, transParam);
+void SkinScreenPanel::Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) {
+    UIPresenter::Initialize(param, std::move(actions), transParam);
     if (Engine::GameObject* stand = GetWorld().FindWithTag("MenuSkins")) {
         _skinsObi = stand->Handle();
         stand->SetActive(true);

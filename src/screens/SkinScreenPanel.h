@@ -6,8 +6,8 @@
 
 #include "platform/scene/Handle.h"
 #include "platform/tween/Tween.h"
-#include "screens/ScreenBase.h"
 #include "screens/SkinShop.h"
+#include "ui/FullScreenPanel.h"
 
 namespace Engine {
 class GameAnalytics;
@@ -25,17 +25,18 @@ class ProfilerManager;
 
 namespace Screens {
 
-class SkinScreenPanel : public ScreenBase {
+class SkinScreenPanel : public UI::FullScreenPanel {
 public:
     // How far a model slides in and out along world x, and how long it takes.
     static constexpr float kSlide = 0.5F;
     static constexpr float kSlideTime = 0.5F;
     static constexpr float kSpinTime = 2.0F;
 
-    void Construct(Engine::SignalBus& bus, Profile::ProfilerManager& profiler, Player::WeaponConfig& weaponConf,
-                   Engine::TemplateLibrary& library, Engine::TweenSystem& tweens, Engine::GameAnalytics* analytics);
+    void Construct(Engine::SignalBus& bus, Engine::TweenSystem& tweens, Engine::Time& time,
+                   Profile::ProfilerManager& profiler, Player::WeaponConfig& weaponConf,
+                   Engine::TemplateLibrary& library, Engine::GameAnalytics* analytics);
     void Awake() override;
-    void Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) override;
+    void Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) override;
 
     void LoadSkins(int index);
     void LoadNext();

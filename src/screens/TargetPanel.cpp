@@ -13,20 +13,21 @@ std::string TargetPanel::TargetText(int enemies) {
     return "KILL <color=red>" + std::to_string(enemies) + "</color> ENEMIES";
 }
 
-void TargetPanel::Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& scoreModel, Engine::Timers& timers) {
-    _signalBus = &bus;
+void TargetPanel::Construct(Engine::SignalBus& bus, Engine::TweenSystem& tweens, Engine::Time& time,
+                            Match::PlayerScoreModel& scoreModel, Engine::Timers& timers) {
+    UIPresenter::Construct(bus, tweens, time);
     _playerScoreModel = &scoreModel;
     _scoreModel = &scoreModel;
     _timers = &timers;
 }
 
 void TargetPanel::Awake() {
-    NameAfter<TargetPanel>();
+    UIPresenter::Awake();
     _targetText = &Engine::Ui::RequireWidget<Engine::Ui::Text>(gameObject(), "_targetText");
 }
 
-void TargetPanel::Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) {
-    ScreenBase::Initialize(param, actions, transParam);
+void TargetPanel::Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) {
+    UIPresenter::Initialize(param, std::move(actions), transParam);
     const Opponents::EnemyWave& wave = Opponents::WaveConfig::WaveFor(_playerScoreModel->Wave().Value());
     _targetText->SetText(TargetText(wave.EnemyCount));
     BindToLifetime(_timers->Timer(kObjectiveTime).Subscribe([this](const std::int64_t&) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "screens/ScreenBase.h"
+#include "ui/FullScreenPanel.h"
 
 namespace Engine {
 class Timers;
@@ -19,17 +19,18 @@ class PlayerScoreModel;
 
 namespace Screens {
 
-class TargetPanel : public ScreenBase {
+class TargetPanel : public UI::FullScreenPanel {
 public:
     static constexpr double kObjectiveTime = 2.0;
 
     // The target line for a kill target of `enemies`.
     static std::string TargetText(int enemies);
 
-    void Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& scoreModel, Engine::Timers& timers);
+    void Construct(Engine::SignalBus& bus, Engine::TweenSystem& tweens, Engine::Time& time,
+                   Match::PlayerScoreModel& scoreModel, Engine::Timers& timers);
     void Awake() override;
     // The current wave must be served by some row of the wave table.
-    void Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) override;
+    void Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) override;
 
 private:
     Engine::Ui::Text* _targetText = nullptr;

@@ -6,20 +6,20 @@
 
 namespace Screens {
 
-void WaveCompletePanel::Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& scoreModel) {
-    _signalBus = &bus;
+void WaveCompletePanel::Construct(Engine::SignalBus& bus, Engine::TweenSystem& tweens, Engine::Time& time,
+                                  Match::PlayerScoreModel& scoreModel) {
+    UIPresenter::Construct(bus, tweens, time);
     _scoreModel = &scoreModel;
 }
 
 void WaveCompletePanel::Awake() {
-    NameAfter<WaveCompletePanel>();
+    UIPresenter::Awake();
     _nextBtn = &Engine::Ui::RequireWidget<Engine::Ui::Button>(gameObject(), "_nextBtn");
     _homeBtn = &Engine::Ui::RequireWidget<Engine::Ui::Button>(gameObject(), "_homeBtn");
 }
 
-void WaveCompletePanel::Initialize(const ScreenParams& param, const ScreenActions& actions,
-                                   ScreenTransition* transParam) {
-    ScreenBase::Initialize(param, actions, transParam);
+void WaveCompletePanel::Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) {
+    UIPresenter::Initialize(param, std::move(actions), transParam);
     FireOnFirstPress<Signals::OnGameHomeBtnSignal>(*this, *_homeBtn, *_signalBus);
     FireOnFirstPress<Signals::OnNextWaveBtnSignal>(*this, *_nextBtn, *_signalBus);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // An older between-waves screen: next wave and home. No controller of this game opens it.
 
-#include "screens/ScreenBase.h"
+#include "ui/FullScreenPanel.h"
 
 namespace Engine::Ui {
 class Button;
@@ -12,11 +12,12 @@ class PlayerScoreModel;
 
 namespace Screens {
 
-class WaveCompletePanel : public ScreenBase {
+class WaveCompletePanel : public UI::FullScreenPanel {
 public:
-    void Construct(Engine::SignalBus& bus, Match::PlayerScoreModel& scoreModel);
+    void Construct(Engine::SignalBus& bus, Engine::TweenSystem& tweens, Engine::Time& time,
+                   Match::PlayerScoreModel& scoreModel);
     void Awake() override;
-    void Initialize(const ScreenParams& param, const ScreenActions& actions, ScreenTransition* transParam) override;
+    void Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) override;
 
 private:
     Engine::Ui::Button* _nextBtn = nullptr;

@@ -5,12 +5,6 @@
 
 namespace Screens {
 
-class WinPanel : public ResultPanel {
-public:
-    void Awake() override {
-        NameAfter<WinPanel>();
-        ResultPanel::Awake();
-    }
-};
+class WinPanel : public ResultPanel {};
 
 }  // namespace Screens

@@ -132,7 +132,8 @@ def toggle(name, sprite, pos):
 
 
 def screen(cls, children, factory, shade=False, extra=None):
-    comps = [{"type": "CanvasGroup"}, dict({"type": cls}, **(extra or {}))]
+    # No group alpha of its own: the screen manager adds a transparent one, so the screen fades in.
+    comps = [dict({"type": cls}, **(extra or {}))]
     kids = []
     if shade:
         kids.append(stretch("Shade", [image(None, SHADE, raycast=True)]))
@@ -289,8 +290,10 @@ def skins():
                  [label("ItemName", "Classic", NUMBER, "top", (0, -16), (600, 90), outline=0),
                   icon("PriceCoin", "coin", "bottom", (-90, 56), 64),
                   node("ItemPrice", at("bottom", (40, 56), (220, 72)), [text("", 56, GOLD, "left", outline=0)])])
-    buy = button("BuyButton", "bottom", (0, 72), (640, 200), "Buy", ORANGE, caption_name="BuyButtonText")
-    buy["components"][2]["disabledColor"] = "#BFBFBF99"
+    # Orange in its own picture, so that disabled it turns a plain grey instead of a tinted orange.
+    buy = button("BuyButton", "bottom", (0, 72), (640, 200), "Buy", WHITE, caption_name="BuyButtonText")
+    buy["components"][1]["sprite"] = "button_orange"
+    buy["components"][2].update({"disabledSprite": "button", "disabledColor": "#A9B4C2"})
     return screen("SkinScreenPanel", [back, coins, left, right, plate, buy], "NewSkinScreenPanel")
 
 

@@ -13,7 +13,7 @@ namespace {
 
 using ScreenTesting::ScreenRig;
 
-Screens::ScreenParams HomeParams(int coins, int level) { return {std::any(coins), std::any(level), std::any(0)}; }
+Core::ObjectArray HomeParams(int coins, int level) { return {std::any(coins), std::any(level), std::any(0)}; }
 
 TEST(HomeScreenPanel, ShowsTheProfileAndStartsOneMatchWhenPlayIsPressedTwice) {
     ScreenRig rig;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DelayedCallback.h"
 #include "core/Signals.h"
 #include "match/PlayerScoreModel.h"
 #include "platform/base/Log.h"
@@ -25,7 +26,6 @@
 #include "player/PlayerModule.h"
 #include "profile/ProfilerManager.h"
 #include "screens/IReachabilityProbe.h"
-#include "screens/ScreenBase.h"
 #include "screens/ScreensModule.h"
 #include "support/HeadlessRuntime.h"
 
@@ -93,7 +93,7 @@ public:
 
     // Makes the screen of template `factory` under the HUD and initialises it.
     template <class T>
-    T& Open(const std::string& factory, const Screens::ScreenParams& params = {}) {
+    T& Open(const std::string& factory, const Core::ObjectArray& params = {}) {
         Engine::GameObject& o =
             rt.runtime.Templates().Instantiate(factory, {.parent = hud, .injector = &rt.runtime.AppScope()});
         T* screen = o.GetComponent<T>();
