@@ -1,7 +1,8 @@
 // The in-game display's cost per frame: five knife-count updates and five pointer updates
 // a frame (the rivals moving round the player, so the pointers move every frame, and one
 // count changing every half second, so the table re-sorts now and then), against the same
-// frame without the display, and a frame whose updates change nothing. The difference is what the display costs a match
+// frame without the display, and a frame whose updates change nothing. Instruction counts:
+// see MeasuredFrames. The difference is what the display costs a match
 // frame: its handlers, its tweens and the widget layer's work for it.
 
 #include <benchmark/benchmark.h>
@@ -106,6 +107,24 @@ void FrameWithStillDisplay(benchmark::State& state) {
 }
 BENCHMARK(FrameWithStillDisplay)->Unit(benchmark::kMicrosecond);
 
+// For instruction counts: `--frames N [still|without]` runs N frames after the set-up in this
+// one function, so that `valgrind --tool=callgrind --toggle-collect='*MeasuredFrames*'`
+// counts exactly those frames.
+[[gnu::noinline]] void MeasuredFrames(LiveTable& m, int frames) {
+    for (int i = 0; i < frames; ++i) m.Frame();
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--frames") {
+        const std::string kind = argc >= 4 ? argv[3] : "";
+        LiveTable m(kind != "without", kind != "still");
+        MeasuredFrames(m, std::stoi(argv[2]));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

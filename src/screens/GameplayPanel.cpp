@@ -94,6 +94,7 @@ void GameplayPanel::Initialize(Core::ObjectArray param, UI::ActionList actions, 
     ShortenNickName(_nickName);
     SetRowName(0, _nickName);
     InitLabels();
+    _killTransform->gameObject().SetActive(false);
     Subscriptions();
     _signalBus->Fire(Signals::OnSfxAudioPlay{Core::SfxType::Gamestart});
 }
@@ -238,10 +239,14 @@ void GameplayPanel::KillEnemyPopUp(const Signals::OnPlayerKillSignal& e) {
     box.SetLocalPosition(kKillHidden);
     _killNick->SetText(e.NickName);
     _killNick->SetColor(e.Color);
+    // Off screen between messages, the box is switched off so that the widget layer skips it.
+    _killTransform->gameObject().SetActive(true);
     _killPopUp = _tweens->CreateSequence();
     _killPopUp.Append(_tweens->LocalMove(box, kKillShown, kKillInTime))
         .AppendInterval(kKillStayTime)
         .Append(_tweens->LocalMove(box, kKillHidden, kKillOutTime));
+    Engine::GameObject* boxObject = &_killTransform->gameObject();
+    _killPopUp.OnComplete([boxObject] { boxObject->SetActive(false); });
 }
 
 void GameplayPanel::DisablePlayer(const Signals::OnPlayerEnemyDeadSignal& e) {
@@ -255,9 +260,8 @@ void GameplayPanel::DisablePlayer(const Signals::OnPlayerEnemyDeadSignal& e) {
         _tweens->Fade(
             bg->gameObject(), [bg] { return bg->Alpha(); }, [bg](float a) { bg->SetAlpha(a); }, kDeadRowAlpha,
             kDeadRowFadeTime);
-        for (std::array<MarkerGroup, kRivals>* side : {&_left, &_right, &_bottom}) {
-            (*side)[e.Id].marker->gameObject().SetActive(false);
-        }
+        _dead[e.Id] = true;
+        ShowGroup(e.Id, ArrowSide::None);
     }
     ++_deadPlayers;
     if (_deadPlayers >= kRivals) StopTheGame(&GameplayPanel::AnnounceWin);
@@ -297,12 +301,12 @@ std::array<GameplayPanel::MarkerGroup, GameplayPanel::kRivals>* GameplayPanel::G
 }
 
 void GameplayPanel::ShowGroup(int bot, ArrowSide side) {
+    // A hidden group's object is switched off, so the widget layer skips it altogether; a dead
+    // rival's pointers stay off.
     for (ArrowSide s : {ArrowSide::Left, ArrowSide::Right, ArrowSide::Bottom}) {
-        MarkerGroup& g = (*Groups(s))[bot];
-        const bool on = s == side;
-        Draw(g.marker, on);
-        Draw(g.arrow, on);
-        Draw(g.text, on);
+        Engine::GameObject& group = (*Groups(s))[bot].marker->gameObject();
+        const bool on = s == side && !_dead[bot];
+        if (group.ActiveSelf() != on) group.SetActive(on);
     }
 }
 

@@ -102,6 +102,7 @@ private:
 
     Engine::Sequence _killPopUp;
     RowCounts _scores{};
+    std::array<bool, kRivals> _dead{};
     int _deadPlayers = 0;
     // The place each row was last sent to, so that an unchanged table starts no tweens; the
     // template lays row i out at place i.

@@ -87,6 +87,8 @@ TEST_F(GameplayPanelTest, ADeadRivalShowsItsSkullFadesAndSinksAtTheNextUpdate) {
     EXPECT_EQ(Text("_player2ScoreText"), "-1");
     EXPECT_EQ(Text("_rightText0"), "0");
     EXPECT_FALSE(Image("_left0").gameObject().ActiveSelf());
+    Position(0, {3, -4});  // a late report for the dead rival shows no pointer
+    EXPECT_FALSE(Image("_bottom0").IsActiveAndEnabled());
     rig.Seconds(0.6);
     EXPECT_NEAR(Image("_player2NameImg").Alpha(), 0.5F, 1e-3F);
     EXPECT_EQ(PlaceOf(1), 0);  // nothing re-sorts until the next knife update
@@ -160,7 +162,10 @@ TEST_F(GameplayPanelTest, ASecondKillMessageRestartsFromTheLeft) {
 }
 
 TEST_F(GameplayPanelTest, PointersOnEachEdge) {
-    auto drawn = [&](const char* side, int i) { return Image(std::string("_") + side + std::to_string(i)).Enabled(); };
+    auto drawn = [&](const char* side, int i) {
+        const Engine::Ui::Image& marker = Image(std::string("_") + side + std::to_string(i));
+        return marker.IsActiveAndEnabled();
+    };
     for (int i = 0; i < 4; ++i) {
         EXPECT_FALSE(drawn("left", i) || drawn("right", i) || drawn("bottom", i)) << "hidden at the start";
     }
