@@ -267,10 +267,11 @@ def enter_app():
 
 
 def loading():
-    # Above the middle, where the player's character stands once the match begins.
-    icons = [icon("Images%d" % i, "knife_unlit", "center", ((i - 2) * 170, 420), 140) for i in range(5)]
-    match = label("Match", "Connecting...", LABEL_BIG, "center", (0, 600), (1000, 120))
-    note = label("Connection", "No network: your rivals are bots this time", SMALL, "center", (0, 280), (1000, 80),
+    # Above the middle, where the player's character and its name stand once the match begins:
+    # the status line, the calm offline notice under it, then the row of knives.
+    icons = [icon("Images%d" % i, "knife_unlit", "center", ((i - 2) * 170, 480), 140) for i in range(5)]
+    match = label("Match", "Connecting...", LABEL_BIG, "center", (0, 700), (1000, 120))
+    note = label("Connection", "No network: your rivals are bots this time", SMALL, "center", (0, 610), (1000, 70),
                  color=CALM, outline=0)
     return screen("LoadingPanel", [match] + icons + [note], "NewLoadingPanel", shade=True)
 
