@@ -165,9 +165,16 @@ TEST_F(SkinScreenTest, BuyingWithTooFewCoinsAndWithExactlyEnough) {
     Buy(s).Press();
     EXPECT_EQ(rig.Profiler().UserData().Coins, price - 1);
     EXPECT_EQ(rig.Profiler().UserData().SelectedSkin, 0);
+    EXPECT_EQ(rig.AnalyticsLines().size(), 1U);  // the start line only
     rig.Profiler().UserData().Coins = price;
     Buy(s).Press();
     EXPECT_EQ(rig.Profiler().UserData().Coins, 0);
+    const std::vector<std::string> lines = rig.AnalyticsLines();
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_NE(lines[1].find(R"("kind":"progression")"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(R"("status":"Complete")"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(R"("progression":"Skin")"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(R"("score":1)"), std::string::npos) << lines[1];
     EXPECT_EQ(rig.Profiler().UserData().SelectedSkin, 1);
     EXPECT_EQ(rig.TextOf(s, "_buyButtonText"), "equip");
     EXPECT_EQ(rig.TextOf(s, "_coins"), "0");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,6 +18,8 @@
 #include "platform/di/Container.h"
 #include "platform/install/InstallModules.h"
 #include "platform/scene/GameObject.h"
+#include "platform/sdk/AnalyticsLog.h"
+#include "platform/sdk/GameAnalytics.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/TweenSystem.h"
@@ -73,6 +76,11 @@ public:
         probe = std::make_shared<FixedProbe>();
         c.BindInstance(probe).As<Screens::IReachabilityProbe>();
         Player::BindWeaponConfig(c, TAMBERLOK_ASSETS, rt.runtime.Templates());
+        analyticsLog =
+            std::make_shared<Engine::AnalyticsLog>((_dir / "analytics.jsonl").string(), 1 << 20, [] { return 1.0e9; });
+        analytics = std::make_shared<Engine::GameAnalytics>(*analyticsLog, Engine::AnalyticsSettings{});
+        analytics->Initialize();
+        c.BindInstance(analytics);
         DeclareSignals(rt.runtime.AppBus());
         rt.runtime.StartApplication();
         c.Inject(*probe);
@@ -115,6 +123,13 @@ public:
     Engine::Time& Time() { return rt.runtime.Time(); }
     void Seconds(double s) { rt.RunFor(s); }
     [[nodiscard]] std::string StorePath() const { return (_dir / "store.db").string(); }
+    // The analytics lines written so far.
+    [[nodiscard]] std::vector<std::string> AnalyticsLines() const {
+        std::vector<std::string> lines;
+        std::ifstream in(_dir / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
 
     // Counts of the signals fired so far.
     int Count(const std::string& name) const {
@@ -128,6 +143,8 @@ public:
     Engine::GameObject* hud = nullptr;
     std::unique_ptr<Engine::KeyValueStore> store;
     std::shared_ptr<FixedProbe> probe;
+    std::shared_ptr<Engine::AnalyticsLog> analyticsLog;
+    std::shared_ptr<Engine::GameAnalytics> analytics;
     std::vector<std::string> fired;
     std::vector<Core::SfxType> sounds;
     std::vector<Signals::OnGameHomeBtnSignal> homes;
