@@ -329,7 +329,8 @@ def menu_card(cls, factory, title, color, buttons, timer=False):
     for name, caption, col, sprite in buttons:
         kids.append(button(name, "top", (0, y), (640, 180), caption, col, icon_sprite=sprite))
         y -= 210
-    card = pill("Card", "center", (0, 60), (900, height + 40), kids)
+    # Low on the screen, where the thumb is.
+    card = pill("Card", "bottom", (0, 200), (900, height + 40), kids)
     return screen(cls, [card], factory, shade=True)
 
 
