@@ -5,10 +5,16 @@
 #include "platform/templates/TemplateLibrary.h"
 #include "ui/UIManager.h"
 #include "ui/UISubstrate.h"
+#include "ui/WidgetGallery.h"
 
 namespace UI {
 
-void RegisterComponents(Engine::ComponentRegistry& registry) { registry.Register<UISubstrate>("UISubstrate"); }
+void RegisterComponents(Engine::ComponentRegistry& registry) {
+    registry.Register<UISubstrate>("UISubstrate");
+    registry.Register<WidgetGallery>("WidgetGallery");
+    registry.Register<GalleryPanel>("GalleryPanel");
+    registry.Register<GalleryPopUp>("GalleryPopUp");
+}
 
 void BindUIManager(Engine::Container& c) { c.Bind<UIManager>().As<IUIManager>(); }
 

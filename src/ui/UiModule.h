@@ -1,6 +1,7 @@
 #pragma once
 // The screen layer's part of the composition root: its components by name for templates
-// ("UISubstrate") and the screen manager's bindings.
+// ("UISubstrate"; and the Widgets scene's "WidgetGallery", "GalleryPanel", "GalleryPopUp") and
+// the screen manager's bindings.
 
 #include <string>
 
