@@ -124,24 +124,22 @@ void Put16(std::FILE* f, std::uint16_t v) {
 bool WriteWav(const Buffer& b, const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;
-    const auto dataBytes = static_cast<std::uint32_t>(b.samples.size() * 4);
+    const auto dataBytes = static_cast<std::uint32_t>(b.samples.size() * 2);
     std::fwrite("RIFF", 1, 4, f);
     Put32(f, 36 + dataBytes);
     std::fwrite("WAVEfmt ", 1, 8, f);
     Put32(f, 16);
     Put16(f, 1);  // PCM
-    Put16(f, 2);  // stereo, as the mixer plays it, so that loading converts nothing
+    Put16(f, 1);  // mono, as the mixer plays it, so that loading converts nothing
     Put32(f, kRate);
-    Put32(f, kRate * 4);
-    Put16(f, 4);
+    Put32(f, kRate * 2);
+    Put16(f, 2);
     Put16(f, 16);
     std::fwrite("data", 1, 4, f);
     Put32(f, dataBytes);
     for (float s : b.samples) {
         const float clamped = std::clamp(s, -1.0f, 1.0f);
-        const auto value = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(clamped * 32767.0f)));
-        Put16(f, value);
-        Put16(f, value);
+        Put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(clamped * 32767.0f))));
     }
     return std::fclose(f) == 0;
 }

@@ -81,7 +81,7 @@ void AddNoise(Buffer& b, double start, const NoiseBurst& burst);
 // Scales the buffer so that its peak is `peak`, after removing any offset; one-shots get a
 // short fade at both ends so that they never click.
 void Finish(Buffer& b, float peak, bool fadeEnds);
-// Writes 16-bit PCM, the mono signal on both stereo channels. Returns false when the file cannot be written.
+// Writes 16-bit mono PCM. Returns false when the file cannot be written.
 bool WriteWav(const Buffer& b, const std::string& path);
 
 }  // namespace SoundGen

@@ -53,7 +53,8 @@ void AudioDevice::Open() {
         reason = SDL_GetError();
     } else {
         _subsystem = true;
-        if (Mix_OpenAudio(_options.frequency, MIX_DEFAULT_FORMAT, 2, _options.chunkSamples) != 0) {
+        if (Mix_OpenAudio(_options.frequency, MIX_DEFAULT_FORMAT, _options.outputChannels, _options.chunkSamples) !=
+            0) {
             reason = Mix_GetError();
         } else {
             _open = true;

@@ -22,6 +22,9 @@ struct AudioOptions {
     // Where clip names are looked up, in order (the build's generated assets first).
     std::vector<std::string> folders;
     int frequency = 44100;
+    // The game's sound is mono (nothing is panned), so the mix is too: clips are held in the
+    // output's format, and mono halves their memory.
+    int outputChannels = 1;
     int chunkSamples = 1024;
     int channels = 32;
 };

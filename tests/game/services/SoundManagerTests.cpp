@@ -174,7 +174,7 @@ TEST(SoundManager, TheMusicSwitchSilencesBothPlayersAtOnceInTheMixedOutput) {
     wait();
     rig.Close();
 
-    // 16-bit stereo; the mixer may have one 1024-frame buffer in flight at each switch.
+    // 16-bit mono; the mixer may have a 1024-frame buffer in flight at each switch (two allowed).
     constexpr std::size_t kSlack = 2 * 1024 * 2;
     const std::vector<std::int16_t> s = ReadSamples(capture, 0);
     std::filesystem::remove(capture);
