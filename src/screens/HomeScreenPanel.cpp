@@ -85,18 +85,17 @@ Profile::AppSettings& HomeScreenPanel::Settings() {
     return *s;
 }
 
-void HomeScreenPanel::OnSfxButtonPressed() {
-    Profile::AppSettings& s = Settings();
-    s.Music = !s.Music;
-    _musicButton->SetSprite(s.Music ? _soundOn : _soundOff);
-    _profiler->Save();
-    _signalBus->Fire<Signals::OnMusicSettingsSignal>();
-}
+void HomeScreenPanel::OnSfxButtonPressed() { Toggle(&Profile::AppSettings::Music, *_musicButton, _soundOn, _soundOff); }
 
 void HomeScreenPanel::OnVibroButtonPressed() {
-    Profile::AppSettings& s = Settings();
-    s.Vibration = !s.Vibration;
-    _vibroButton->SetSprite(s.Vibration ? _vibroOn : _vibroOff);
+    Toggle(&Profile::AppSettings::Vibration, *_vibroButton, _vibroOn, _vibroOff);
+}
+
+void HomeScreenPanel::Toggle(bool Profile::AppSettings::*flag, Engine::Ui::Button& button, const std::string& on,
+                             const std::string& off) {
+    bool& value = Settings().*flag;
+    value = !value;
+    button.SetSprite(value ? on : off);
     _profiler->Save();
     _signalBus->Fire<Signals::OnMusicSettingsSignal>();
 }

@@ -54,6 +54,9 @@ private:
     void StoreNickName(const std::string& text);
     // The profile's switches, made all off first when the profile has none yet.
     Profile::AppSettings& Settings();
+    // Flips one switch, shows its picture, saves and tells the sound service.
+    void Toggle(bool Profile::AppSettings::*flag, Engine::Ui::Button& button, const std::string& on,
+                const std::string& off);
 
     Engine::Ui::Button* _musicButton = nullptr;
     Engine::Ui::Button* _vibroButton = nullptr;
