@@ -101,6 +101,12 @@ void GameplayPanel::Initialize(Core::ObjectArray param, UI::ActionList actions, 
 
 void GameplayPanel::Destroy(bool onHideComplete) {
     UIPresenter::Destroy(onHideComplete);
+    Unsubscribe();
+}
+
+void GameplayPanel::OnDestroy() { Unsubscribe(); }
+
+void GameplayPanel::Unsubscribe() {
     if (_signalBus == nullptr) return;
     _signalBus->Unsubscribe(this, &GameplayPanel::UpdateNicks);
     _signalBus->Unsubscribe(this, &GameplayPanel::KillEnemyPopUp);

@@ -45,6 +45,8 @@ public:
     void Awake() override;
     void Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) override;
     void Destroy(bool onHideComplete) override;
+    // However the screen's object goes, its signal handlers go with it.
+    void OnDestroy() override;
 
     void UpdateNicks(const Signals::OnKnviesUiUpdateSignal& e);
     void KillEnemyPopUp(const Signals::OnPlayerKillSignal& e);
@@ -70,6 +72,7 @@ private:
         Engine::Ui::Text* text = nullptr;
     };
     void FindMarkers(const char* side, std::array<MarkerGroup, kRivals>& out);
+    void Unsubscribe();
     void OnTimer(int seconds);
     // Slows the game to a stop over 2 s of real time, then runs `done`.
     void StopTheGame(void (GameplayPanel::*done)());
