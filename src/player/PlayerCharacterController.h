@@ -54,6 +54,7 @@ public:
 
     static constexpr float kJoystickThreshold = 20.0F;  // pixels between anchor and finger
     static constexpr double kDoubleTapWindow = 0.5;
+    static constexpr float kStickMinimum = 0.05F;  // keys or stick held at least this far steer
     static constexpr double kFootstepPeriod = 0.25;
     static constexpr float kWalkSpeed = 2.0F;  // metres per second at multiplyer 1
     static constexpr float kSpeedUpFactor = 1.5F;
@@ -139,6 +140,10 @@ private:
     void ReadTouch();
     void OnTouchBegan(Engine::Vector2 position);
     void OnJoystick(Engine::Vector2 position);
+    void ReadStick();
+    void CountTap();
+    // Eases `force` toward a unit direction (anchor minus finger) and starts walking.
+    void Steer(Engine::Vector2 direction);
     void StartFootsteps();
     void StopWalking();
     void Walk();

@@ -14,7 +14,12 @@
 namespace Player {
 
 void PlayerCharacterController::ReadTouch() {
-    if (_input->TouchCount() == 0) return;
+    // The action button (Space, a controller's A) counts as a tap, so two stop the character.
+    if (_input->ActionPressed()) CountTap();
+    if (_input->TouchCount() == 0) {
+        ReadStick();
+        return;
+    }
     const Engine::Touch& t = _input->GetTouch(0);
     switch (t.phase) {
         case Engine::TouchPhase::Began:
@@ -30,8 +35,19 @@ void PlayerCharacterController::ReadTouch() {
     }
 }
 
+void PlayerCharacterController::ReadStick() {
+    const Engine::Vector2 axis = _input->MoveAxis();
+    if (axis.SqrMagnitude() < kStickMinimum * kStickMinimum) return;
+    // A stick pushed right steers as a finger right of its anchor does.
+    Steer(-axis.Normalized());
+}
+
 void PlayerCharacterController::OnTouchBegan(Engine::Vector2 position) {
     firstPressPos = position;
+    CountTap();
+}
+
+void PlayerCharacterController::CountTap() {
     ++_screenTaps;
     BindToLifetime(_timers->Timer(kDoubleTapWindow).Subscribe([this](const std::int64_t&) {
         if (_screenTaps == 2) StopWalking();
@@ -53,7 +69,12 @@ void PlayerCharacterController::OnJoystick(Engine::Vector2 position) {
     firstPressPos = Engine::SmoothDamp(firstPressPos, midpoint, velocity, 0.1F, dt);
     const Engine::Vector2 delta = firstPressPos - position;
     if (delta.Magnitude() < kJoystickThreshold) return;
-    const Engine::Vector2 target = delta.Normalized() * multiplyer;
+    Steer(delta.Normalized());
+}
+
+void PlayerCharacterController::Steer(Engine::Vector2 direction) {
+    const float dt = _time->DeltaTime();
+    const Engine::Vector2 target = direction * multiplyer;
     const float t = std::clamp(dt * 5.0F, 0.0F, 1.0F);
     force = force + (target - force) * t;
     _touch = true;

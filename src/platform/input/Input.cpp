@@ -40,6 +40,7 @@ void Input::BeginFrame() {
         t.deltaPosition = {};
     }
     _backPressed = false;
+    _actionPressed = false;
     _text.clear();
 }
 

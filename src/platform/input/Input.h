@@ -1,6 +1,7 @@
 #pragma once
 // What the game reads of input each frame: the touches (the mouse counts as one touch on
-// desktop), the back key (Escape on desktop), text typed this frame, the screen's size and
+// desktop), the back key (Escape or a controller's back button on desktop), the direction held
+// on the keys or a controller's stick and its action button, text typed this frame, the screen's size and
 // orientation, and the application's pause, focus and quit notifications. Positions are in
 // screen pixels with the origin at the bottom-left corner.
 
@@ -45,6 +46,11 @@ public:
     void ClaimTouch(int fingerId);
     [[nodiscard]] bool IsClaimed(int fingerId) const;
     [[nodiscard]] bool BackPressed() const { return _backPressed; }
+    // The direction held on the arrow keys, WASD or a controller's left stick: x right, y up
+    // the screen, length 0 to 1 (zero while nothing is held).
+    [[nodiscard]] Vector2 MoveAxis() const { return _moveAxis; }
+    // The action button (Space, or a controller's A) went down this frame.
+    [[nodiscard]] bool ActionPressed() const { return _actionPressed; }
     // Text typed during this frame.
     [[nodiscard]] const std::string& TextEntered() const { return _text; }
     [[nodiscard]] int ScreenWidth() const { return _width; }
@@ -70,6 +76,8 @@ public:
     void TouchMove(Vector2 position, int fingerId = 0);
     void TouchUp(Vector2 position, int fingerId = 0);
     void PressBack() { _backPressed = true; }
+    void SetMoveAxis(Vector2 axis) { _moveAxis = axis; }
+    void PressAction() { _actionPressed = true; }
     void AddText(const std::string& text) { _text += text; }
     void SetScreenSize(int width, int height) {
         _width = width;
@@ -91,6 +99,8 @@ private:
     SafeInsets _safeArea;
     bool _textWanted = false;
     bool _backPressed = false;
+    bool _actionPressed = false;
+    Vector2 _moveAxis;
     std::string _text;
     int _width = 1080;
     int _height = 1920;
