@@ -25,6 +25,7 @@ namespace {
 constexpr int kMaxDepth = 64;
 constexpr std::size_t kMaxNodes = 10000;  // subtrees can multiply; a hostile file must not
 constexpr int kMaxIncludeDepth = 8;
+constexpr std::uintmax_t kMaxIncludeBytes = 4U << 20U;  // a tree file, not a device or a dump
 
 constexpr std::array<std::string_view, kBtConditionCount> kConditionNames = {
     "_failureIf", "_successIf", "_skipIf", "_while", "_onSuccess", "_onFailure", "_post", "_onHalted"};
@@ -361,6 +362,11 @@ void BtTreeBuilder::ReadInclude(const XMLElement& e, int depth) {
     const fs::path base = from == 0 ? fs::path(_includeDir) : fs::path(_tree->_files[from]).parent_path();
     const std::string full = (base / path).lexically_normal().generic_string();
     if (!_including.insert(full).second) Fail(e, "'" + path + "' is included twice (or includes itself)");
+    std::error_code error;
+    if (!fs::is_regular_file(full, error)) Fail(e, "cannot read the included file '" + full + "'");
+    if (fs::file_size(full, error) > kMaxIncludeBytes) {
+        Fail(e, "the included file '" + full + "' is larger than " + std::to_string(kMaxIncludeBytes) + " bytes");
+    }
     std::ifstream in(full, std::ios::binary);
     if (!in) Fail(e, "cannot read the included file '" + full + "'");
     std::stringstream text;

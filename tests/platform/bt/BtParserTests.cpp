@@ -198,6 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                 3, "a tree without an ID must be the only tree of its file"},
         BadCase{"IncludedFileMissing", "<root>\n<include path=\"nowhere/x.xml\"/>\n</root>", 2,
                 "cannot read the included file"},
+        BadCase{"IncludeOfADevice", "<root>\n<include path=\"../../../../../../../../../../dev/zero\"/>\n</root>", 2,
+                "cannot read the included file"},
         BadCase{"IncludeByAbsolutePath", "<root>\n<include path=\"/etc/x.xml\"/>\n</root>", 2,
                 "include paths are relative to the including file"},
         BadCase{"ModelLacksAPort",
