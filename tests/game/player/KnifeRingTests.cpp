@@ -141,6 +141,7 @@ struct ResizeCase {
     float radius;
     float sphere;
 };
+void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
 
 class KnifeRingResizeTest : public ::testing::TestWithParam<ResizeCase> {};
 

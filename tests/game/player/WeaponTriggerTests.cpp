@@ -42,6 +42,7 @@ struct HitCase {
     bool playerKilled;
     int ringAfter;  // of the knife's owner
 };
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
 class KnifeHitTest : public ::testing::TestWithParam<HitCase> {};
 

@@ -35,7 +35,9 @@ TEST_P(AgentSpeedTest, ReachesItsDestinationAtItsSpeed) {
     EXPECT_GT(agent.transform().Forward().z, 0.9F) << "faces where it walks";
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, AgentSpeedTest, ::testing::Values(1.0F, 1.6F, 3.5F));
+INSTANTIATE_TEST_SUITE_P(Speeds, AgentSpeedTest, ::testing::Values(1.0F, 1.6F, 3.5F), [](const auto& p) {
+    return "TenthsPerSecond" + std::to_string(static_cast<int>(p.param * 10.0F));
+});
 
 TEST_F(NavTest, ARebuiltMeshRoutesAroundANewObstacle) {
     Ground(0, 0, 20, 45);

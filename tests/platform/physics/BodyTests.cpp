@@ -43,9 +43,11 @@ TEST_F(BodyTest, ACollisionReportsWhereAndHowFastTheBodiesMet) {
 }
 
 struct ForceCase {
+    const char* name;
     Engine::ForceMode mode;
     float expectedSpeed;  // of a 2 kg body given 120 along x
 };
+void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 
 class ForceTest : public PhysicsFixture, public ::testing::WithParamInterface<ForceCase> {};
 
@@ -64,10 +66,11 @@ TEST_P(ForceTest, ActsOnceAtTheNextStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ForceTest,
-                         ::testing::Values(ForceCase{Engine::ForceMode::Force, 120.0F / 2.0F / 60.0F},
-                                           ForceCase{Engine::ForceMode::Acceleration, 120.0F / 60.0F},
-                                           ForceCase{Engine::ForceMode::Impulse, 120.0F / 2.0F},
-                                           ForceCase{Engine::ForceMode::VelocityChange, 120.0F}));
+                         ::testing::Values(ForceCase{"Force", Engine::ForceMode::Force, 120.0F / 2.0F / 60.0F},
+                                           ForceCase{"Acceleration", Engine::ForceMode::Acceleration, 120.0F / 60.0F},
+                                           ForceCase{"Impulse", Engine::ForceMode::Impulse, 120.0F / 2.0F},
+                                           ForceCase{"VelocityChange", Engine::ForceMode::VelocityChange, 120.0F}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BodyTest, AKinematicKnifeSwitchedToDynamicFallsAndHitsTheGround) {
     Ground();

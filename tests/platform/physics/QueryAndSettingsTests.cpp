@@ -80,9 +80,11 @@ TEST(PhysicsSettingsTest, ReadsLayerNamesGravityAndIgnoredPairs) {
 }
 
 struct BadSettings {
+    const char* name;
     const char* json;
     const char* mustMention;
 };
+void PrintTo(const BadSettings& c, std::ostream* os) { *os << c.name; }
 
 class BadSettingsTest : public ::testing::TestWithParam<BadSettings> {};
 
@@ -97,14 +99,16 @@ TEST_P(BadSettingsTest, FailsNamingTheFileAndField) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadSettingsTest,
-                         ::testing::Values(BadSettings{R"({"layers": {"32": "Far"}})", "field '32'"},
-                                           BadSettings{R"({"layers": {"x": "Far"}})", "field 'x'"},
-                                           BadSettings{R"({"layers": {"3": 3}})", "field '3'"},
-                                           BadSettings{R"({"ignore": {"Nowhere": ["Default"]}})", "Nowhere"},
-                                           BadSettings{R"({"ignore": {"Default": ["Nowhere"]}})", "Nowhere"},
-                                           BadSettings{R"({"gravity": "down"})", "field 'gravity'"},
-                                           BadSettings{R"({"gravty": [0, -9.8, 0]})", "field 'gravty'"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSettingsTest,
+    ::testing::Values(BadSettings{"LayerPastTheLast", R"({"layers": {"32": "Far"}})", "field '32'"},
+                      BadSettings{"LayerNotANumber", R"({"layers": {"x": "Far"}})", "field 'x'"},
+                      BadSettings{"LayerNameNotAString", R"({"layers": {"3": 3}})", "field '3'"},
+                      BadSettings{"IgnoreFromAnUnknownLayer", R"({"ignore": {"Nowhere": ["Default"]}})", "Nowhere"},
+                      BadSettings{"IgnoreToAnUnknownLayer", R"({"ignore": {"Default": ["Nowhere"]}})", "Nowhere"},
+                      BadSettings{"GravityNotAVector", R"({"gravity": "down"})", "field 'gravity'"},
+                      BadSettings{"UnknownField", R"({"gravty": [0, -9.8, 0]})", "field 'gravty'"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PhysicsSettingsTest, TheProjectSettingsFileLoads) {
     const auto s = Engine::PhysicsSettings::Load(std::string(TAMBERLOK_ASSETS) + "/settings/Physics.json");

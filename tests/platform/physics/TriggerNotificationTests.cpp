@@ -13,6 +13,7 @@ struct PairCase {
     std::function<GameObject&(PhysicsFixture&)> makeB;
     Vector3 velocityA;  // A is walked by hand at this velocity; zero leaves it to physics
 };
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
 class TriggerPairTest : public PhysicsFixture, public ::testing::WithParamInterface<PairCase> {};
 

@@ -72,9 +72,11 @@ TEST_F(TemplateTest, InstantiatesTreeWithFieldsReferencesAndInjectedDependencies
 
 // Each bad template must fail with a message naming the file, the object path and the field.
 struct BadTemplate {
+    const char* name;
     const char* json;
     const char* mustMention;
 };
+void PrintTo(const BadTemplate& c, std::ostream* os) { *os << c.name; }
 
 class BadTemplateTest : public TemplateTest, public ::testing::WithParamInterface<BadTemplate> {};
 
@@ -92,14 +94,18 @@ TEST_P(BadTemplateTest, FailsWithAMessageNamingWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadTemplateTest,
-    ::testing::Values(BadTemplate{R"({"components": [{"type": "Spinner", "speed": "fast"}]})", "field 'speed'"},
-                      BadTemplate{R"({"children": [{"name": "A", "components": [{"type": "Nope"}]}]})",
-                                  "children[0].components[0]"},
-                      BadTemplate{R"({"children": [{"name": "A", "scael": [1, 1, 1]}]})", "field 'scael'"},
-                      BadTemplate{R"({"layer": 40})", "field 'layer'"},
-                      BadTemplate{R"({"children": [{"template": "Missing"}]})", "no template named 'Missing'"},
-                      BadTemplate{R"({"children": [{"template": "Bad"}]})", "contains itself"},
-                      BadTemplate{"{\"name\": \"x\",\n \"position\": [1, 2,]}", "line 2"}));
+    ::testing::Values(
+        BadTemplate{"FieldOfTheWrongType", R"({"components": [{"type": "Spinner", "speed": "fast"}]})",
+                    "field 'speed'"},
+        BadTemplate{"UnknownComponent", R"({"children": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                    "children[0].components[0]"},
+        BadTemplate{"UnknownKey", R"({"children": [{"name": "A", "scael": [1, 1, 1]}]})", "field 'scael'"},
+        BadTemplate{"LayerOutOfRange", R"({"layer": 40})", "field 'layer'"},
+        BadTemplate{"MissingNestedTemplate", R"({"children": [{"template": "Missing"}]})",
+                    "no template named 'Missing'"},
+        BadTemplate{"NestsItself", R"({"children": [{"template": "Bad"}]})", "contains itself"},
+        BadTemplate{"MalformedJson", "{\"name\": \"x\",\n \"position\": [1, 2,]}", "line 2"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TemplateTest, AFactoryForAMissingTemplateFailsInstallationNamingRecordAndField) {
     Engine::Container scope("test", &rt.runtime.AppScope());

@@ -103,6 +103,7 @@ struct GateCase {
     bool clicks;
     bool takesTouch;
 };
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 
 class ControlGates : public ::testing::TestWithParam<GateCase> {};
 

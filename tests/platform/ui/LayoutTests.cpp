@@ -16,6 +16,7 @@ struct LayoutCase {
     const char* rect;  // RectTransform fields
     Rect expected;     // reference pixels: lower-left corner and size
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class LayoutTable : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -90,6 +91,7 @@ struct ScreenCase {
     const char* canvas;
     float scale;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 class ScalerTable : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -139,6 +141,7 @@ struct BadTemplate {
     const char* component;
     const char* field;
 };
+void PrintTo(const BadTemplate& c, std::ostream* os) { *os << c.name; }
 
 class BadWidgetTemplate : public ::testing::TestWithParam<BadTemplate> {};
 

@@ -28,6 +28,7 @@ struct TagCase {
     int redFrom;  // first index shown in red, -1 for none
     int redTo;    // one past the last
 };
+void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
 
 class RichTextTable : public ::testing::TestWithParam<TagCase> {};
 
