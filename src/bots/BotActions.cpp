@@ -4,6 +4,7 @@
 
 #include "bots/BotModule.h"
 #include "bots/PlayerEnemy.h"
+#include "core/Tags.h"
 #include "platform/base/Random.h"
 #include "platform/bt/BtNodeRegistry.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -145,9 +146,9 @@ void BotSense::Look(Engine::BtContext& c) {
         Engine::GameObject& o = col->gameObject();
         if (&o == &owner || !o.ActiveInHierarchy()) continue;
         const Engine::Vector3 at = o.Transform().Position();
-        if (o.CompareTag("WeaponUneq")) {
+        if (o.CompareTag(Core::Tags::WeaponUneq)) {
             Consider(_loot, me, at, 1.0F);
-        } else if (o.CompareTag("SpeedUp") || o.CompareTag("Shield")) {
+        } else if (o.CompareTag(Core::Tags::SpeedUp) || o.CompareTag(Core::Tags::Shield)) {
             Consider(_bonus, me, at, 1.0F);
         } else if (auto* prey = o.GetComponent<Player::IRingPrey>()) {
             if (prey->WeaponObject() != nullptr) Consider(_loot, me, at, preyBias);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/Signals.h"
+#include "core/Tags.h"
 #include "match/PlayerScoreModel.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Ragdoll.h"
@@ -184,15 +185,16 @@ void PlayerEnemy::Subscribe() {
         }
     }
     if (_knifeAddTrigger != nullptr) {
-        BindToLifetime(_knifeAddTrigger->TriggerEnters()
-                           .Where([](Engine::Collider* c) { return c->gameObject().CompareTag("WeaponUneq"); })
-                           .Subscribe([this](Engine::Collider* c) { AddKnifeFromFloor(c->gameObject()); }));
+        BindToLifetime(
+            _knifeAddTrigger->TriggerEnters()
+                .Where([](Engine::Collider* c) { return c->gameObject().CompareTag(Core::Tags::WeaponUneq); })
+                .Subscribe([this](Engine::Collider* c) { AddKnifeFromFloor(c->gameObject()); }));
     }
     if (_bonusCollider != nullptr) {
         auto enters = _bonusCollider->TriggerEnters();
-        BindToLifetime(enters.Where([](Engine::Collider* c) { return c->gameObject().CompareTag("SpeedUp"); })
+        BindToLifetime(enters.Where([](Engine::Collider* c) { return c->gameObject().CompareTag(Core::Tags::SpeedUp); })
                            .Subscribe([this](Engine::Collider* c) { StartSpeedUp(c->gameObject()); }));
-        BindToLifetime(enters.Where([](Engine::Collider* c) { return c->gameObject().CompareTag("Shield"); })
+        BindToLifetime(enters.Where([](Engine::Collider* c) { return c->gameObject().CompareTag(Core::Tags::Shield); })
                            .Subscribe([this](Engine::Collider* c) { StartShield(c->gameObject()); }));
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Signals.h"
+#include "core/Tags.h"
 #include "platform/math/Quaternion.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
@@ -67,7 +68,7 @@ void EnemyCharacterController::Start() {
     _triggerAngleVisible = _triggerAngleActive;
     if (_knife != nullptr) {
         BindToLifetime(_knife->TriggerEnters().Subscribe([this](Engine::Collider* const& other) {
-            if (other == nullptr || !other->gameObject().CompareTag("Player")) return;
+            if (other == nullptr || !other->gameObject().CompareTag(Core::Tags::Player)) return;
             GetWorld().Destroy(other->gameObject());
         }));
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/Tags.h"
 #include "platform/math/SmoothDamp.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/templates/TemplateLibrary.h"
@@ -160,9 +161,10 @@ void KnifeRing::DropAll() {
 void KnifeRing::SubscribePickup() {
     Engine::GameObject* owner = _owner.Get();
     if (_knifeAddTrigger == nullptr || owner == nullptr) return;
-    owner->BindToLifetime(_knifeAddTrigger->TriggerStays()
-                              .Where([](Engine::Collider* c) { return c->gameObject().CompareTag("WeaponUneq"); })
-                              .Subscribe([this](Engine::Collider* c) { AddKnifeFromFloor(c->gameObject()); }));
+    owner->BindToLifetime(
+        _knifeAddTrigger->TriggerStays()
+            .Where([](Engine::Collider* c) { return c->gameObject().CompareTag(Core::Tags::WeaponUneq); })
+            .Subscribe([this](Engine::Collider* c) { AddKnifeFromFloor(c->gameObject()); }));
 }
 
 void KnifeRing::UpdatePickupRadius() {

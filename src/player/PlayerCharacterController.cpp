@@ -1,6 +1,7 @@
 #include "player/PlayerCharacterController.h"
 
 #include "core/Signals.h"
+#include "core/Tags.h"
 #include "match/PlayerScoreModel.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Ragdoll.h"
@@ -89,9 +90,10 @@ void PlayerCharacterController::GatherStartKnives() {
 void PlayerCharacterController::SubscribeBonuses() {
     if (_bonusCollider == nullptr) return;
     auto hits = _bonusCollider->CollisionEnters();
-    BindToLifetime(hits.Where([](const Engine::Collision& c) { return c.OtherObject().CompareTag("SpeedUp"); })
-                       .Subscribe([this](const Engine::Collision& c) { StartSpeedUp(c.OtherObject()); }));
-    BindToLifetime(hits.Where([](const Engine::Collision& c) { return c.OtherObject().CompareTag("Shield"); })
+    BindToLifetime(
+        hits.Where([](const Engine::Collision& c) { return c.OtherObject().CompareTag(Core::Tags::SpeedUp); })
+            .Subscribe([this](const Engine::Collision& c) { StartSpeedUp(c.OtherObject()); }));
+    BindToLifetime(hits.Where([](const Engine::Collision& c) { return c.OtherObject().CompareTag(Core::Tags::Shield); })
                        .Subscribe([this](const Engine::Collision& c) { StartShield(c.OtherObject()); }));
 }
 

@@ -1,5 +1,6 @@
 #include "player/WeaponTrigger.h"
 
+#include "core/Tags.h"
 #include "platform/base/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -16,7 +17,8 @@ namespace Player {
 namespace {
 
 bool IsCharacterTag(const Engine::GameObject& o) {
-    return o.CompareTag("EnemyBot") || o.CompareTag("Player") || o.CompareTag("EnemyPlayer");
+    return o.CompareTag(Core::Tags::EnemyBot) || o.CompareTag(Core::Tags::Player) ||
+           o.CompareTag(Core::Tags::EnemyPlayer);
 }
 
 IRingCharacter* CharacterOf(Engine::GameObject* o) {
@@ -55,15 +57,17 @@ void WeaponTrigger::Subscribe() {
     auto enters = _knifeTrigger->TriggerEnters();
     _knifeObserverEnemy = enters.Where([](Engine::Collider* c) { return IsCharacterTag(c->gameObject()); })
                               .Subscribe([this](Engine::Collider* c) { OnCharacterHit(*c); });
-    _knifeRemoveObserver = enters.Where([](Engine::Collider* c) { return c->gameObject().CompareTag("Weapon"); })
-                               .Subscribe([this](Engine::Collider* c) { OnClash(*c); });
-    _knifeMapRemoveObserver = enters.Where([](Engine::Collider* c) { return c->gameObject().CompareTag("Map"); })
-                                  .Subscribe([this](Engine::Collider*) { OnObstacle(); });
+    _knifeRemoveObserver =
+        enters.Where([](Engine::Collider* c) { return c->gameObject().CompareTag(Core::Tags::Weapon); })
+            .Subscribe([this](Engine::Collider* c) { OnClash(*c); });
+    _knifeMapRemoveObserver =
+        enters.Where([](Engine::Collider* c) { return c->gameObject().CompareTag(Core::Tags::Map); })
+            .Subscribe([this](Engine::Collider*) { OnObstacle(); });
     _riverObserver.Dispose();
     _riverObserver =
         enters
             .Where([this](Engine::Collider* c) {
-                return c->gameObject().CompareTag("RiverBlock") && _body != nullptr && !_body->IsKinematic();
+                return c->gameObject().CompareTag(Core::Tags::RiverBlock) && _body != nullptr && !_body->IsKinematic();
             })
             .Subscribe([this](Engine::Collider*) { MoveToDropPoint(); });
     BindToLifetime(_knifeObserverEnemy);
@@ -93,8 +97,8 @@ void WeaponTrigger::OnCharacterHit(Engine::Collider& other) {
     Engine::GameObject& touched = other.gameObject();
     Engine::GameObject* owner = _parent.Get();
     if (owner == nullptr || &touched == owner || _knifeTrigger == nullptr) return;
-    if (!_knifeTrigger->gameObject().CompareTag("Weapon")) return;
-    if (touched.CompareTag("EnemyBot")) {
+    if (!_knifeTrigger->gameObject().CompareTag(Core::Tags::Weapon)) return;
+    if (touched.CompareTag(Core::Tags::EnemyBot)) {
         auto* prey = touched.GetComponent<IRingPrey>();
         if (prey == nullptr) return;
         Engine::GameObject* weapon = prey->WeaponObject();
@@ -103,7 +107,7 @@ void WeaponTrigger::OnCharacterHit(Engine::Collider& other) {
         if (weapon != nullptr && killer != nullptr) killer->AddEnemyKnife(*weapon);
         return;
     }
-    const bool player = touched.CompareTag("Player");
+    const bool player = touched.CompareTag(Core::Tags::Player);
     if (player && !_enemyEquipped) return;
     if (IRingCharacter* victim = CharacterOf(&touched)) victim->DeathRagdoll(!_enemyEquipped);
 }

@@ -12,6 +12,7 @@ void GameObject::SetTag(std::string tag) {
     if (tag == _tag) return;
     std::string old = std::move(_tag);
     _tag = std::move(tag);
+    _tagId = TagId(_tag);
     _world.OnTagChanged(*this, old);
 }
 

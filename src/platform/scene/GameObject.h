@@ -13,6 +13,7 @@
 #include "platform/reactive/Disposable.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
+#include "platform/scene/TagId.h"
 #include "platform/scene/Transform.h"
 
 namespace Engine {
@@ -32,6 +33,8 @@ public:
     [[nodiscard]] const std::string& Tag() const { return _tag; }
     void SetTag(std::string tag);
     [[nodiscard]] bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    // The same by id, for per-frame paths: no string is compared.
+    [[nodiscard]] bool CompareTag(TagId tag) const { return _tagId == tag; }
     [[nodiscard]] int Layer() const { return _layer; }
     void SetLayer(int layer);
 
@@ -79,6 +82,7 @@ private:
     World& _world;
     std::string _name;
     std::string _tag = "Untagged";
+    TagId _tagId{"Untagged"};
     int _layer = 0;
     bool _activeSelf = true;
     bool _destroyPending = false;

@@ -131,3 +131,20 @@ TEST(Scene, TransformKeepsWorldPoseWhenReparentedAndFindsByPathAndTag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Scene, TagsCompareByIdAsByName) {
+    TestSupport::HeadlessRuntime rt;
+    GameObject& o = rt.World().CreateObject("Knife");
+    constexpr Engine::TagId kWeapon{"Weapon"};
+    EXPECT_TRUE(o.CompareTag(Engine::TagId{"Untagged"})) << "a new object is untagged";
+    o.SetTag("Weapon");
+    EXPECT_TRUE(o.CompareTag(kWeapon));
+    EXPECT_FALSE(o.CompareTag(Engine::TagId{"WeaponUneq"}));
+    o.SetTag("WeaponUneq");
+    EXPECT_FALSE(o.CompareTag(kWeapon)) << "the id follows the tag";
+    EXPECT_EQ(o.CompareTag(Engine::TagId{"WeaponUneq"}), o.CompareTag("WeaponUneq"));
+}
+
+}  // namespace
