@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git clang-format
+  build-essential cmake ninja-build pkg-config git clang-format clang-tidy
   libsdl2-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
   libbullet-dev librecast-dev
