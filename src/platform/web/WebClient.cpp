@@ -114,7 +114,10 @@ bool WebRequest::Pending() const {
 }
 
 WebClient::WebClient(WebSettings settings)
-    : _settings(std::move(settings)), _core(std::make_shared<WebRequest::Core>()) {
+    : _settings(std::move(settings)), _core(std::make_shared<WebRequest::Core>()) {}
+
+void WebClient::Start() {
+    // curl's set-up (TLS included) waits for the first request, off the start-up path.
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)initialised;
     _core->multi = curl_multi_init();
@@ -124,10 +127,11 @@ WebClient::~WebClient() {
     std::vector<unsigned long> open;
     for (const auto& [id, t] : _core->transfers) open.push_back(id);
     for (unsigned long id : open) _core->Take(id);
-    curl_multi_cleanup(_core->multi);
+    if (_core->multi != nullptr) curl_multi_cleanup(_core->multi);
 }
 
 WebRequest WebClient::Get(const std::string& url, Completion done) {
+    if (_core->multi == nullptr) Start();
     auto t = std::make_unique<Transfer>();
     t->done = std::move(done);
     t->response.Url = url;

@@ -60,6 +60,8 @@ public:
     [[nodiscard]] const WebSettings& Settings() const { return _settings; }
 
 private:
+    void Start();
+
     WebSettings _settings;
     std::shared_ptr<WebRequest::Core> _core;
 };
