@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 
 #include "match/PlayerScoreModel.h"
 #include "platform/time/Time.h"
@@ -286,10 +287,27 @@ void GameplayPanel::LocArrow(const Signals::OnPlayerEnemyPositionSignal& e, int 
     ShowGroup(num, p.side);
     if (std::array<MarkerGroup, kRivals>* groups = Groups(p.side)) {
         Engine::Ui::RectTransform& marker = (*groups)[num].marker->Layout();
-        const Engine::Vector3 to{p.position.x, p.position.y, 0.0F};
+        const Engine::Vector2 place = ClearOfLowerRivals(*groups, num, p.side, p.position);
+        const Engine::Vector3 to{place.x, place.y, 0.0F};
         // An unmoved pointer leaves the layout untouched, so a still screen rebuilds nothing.
         if (marker.LocalPosition() != to) marker.SetLocalPosition(to);
     }
+}
+
+Engine::Vector2 GameplayPanel::ClearOfLowerRivals(const std::array<MarkerGroup, kRivals>& groups, int num,
+                                                  ArrowSide side, Engine::Vector2 place) {
+    // Side pointers run along y, bottom ones along x; the rivals with lower ids keep their places.
+    const bool alongX = side == ArrowSide::Bottom;
+    std::array<float, kRivals> taken{};
+    std::size_t count = 0;
+    for (int other = 0; other < num; ++other) {
+        if (!groups[other].marker->gameObject().ActiveSelf()) continue;
+        const Engine::Vector3 at = groups[other].marker->Layout().LocalPosition();
+        taken[count++] = alongX ? at.x : at.y;
+    }
+    const std::span<const float> shown(taken.data(), count);
+    if (alongX) return {SeparateOnEdge(place.x, shown), place.y};
+    return {place.x, SeparateOnEdge(place.y, shown)};
 }
 
 std::array<GameplayPanel::MarkerGroup, GameplayPanel::kRivals>* GameplayPanel::Groups(ArrowSide side) {

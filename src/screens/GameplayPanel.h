@@ -84,6 +84,9 @@ private:
     void FitName(int row);
     void SetRivalCount(int bot, const std::string& text);
     [[nodiscard]] std::array<MarkerGroup, kRivals>* Groups(ArrowSide side);
+    // `place` on `side` moved along its edge clear of the shown pointers of rivals below `num`.
+    [[nodiscard]] static Engine::Vector2 ClearOfLowerRivals(const std::array<MarkerGroup, kRivals>& groups, int num,
+                                                            ArrowSide side, Engine::Vector2 place);
 
     Engine::TweenSystem* _tweens = nullptr;
     Engine::Time* _time = nullptr;

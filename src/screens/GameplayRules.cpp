@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace Screens {
 
@@ -88,6 +89,22 @@ ArrowPlacement PlaceArrow(Engine::Vector2 offset, bool visible, float leftX, flo
     const float span = n.y < 0.5F ? kLowBandSpan : kHighBandSpan;
     p.position = {x, (n.y - 0.5F) * span};
     return p;
+}
+
+float SeparateOnEdge(float along, std::span<const float> taken) {
+    // Every step goes the same way, so a pointer once passed is never met again.
+    const float dir = along > 0.0F ? -1.0F : 1.0F;
+    float place = along;
+    for (std::size_t pass = 0; pass <= taken.size(); ++pass) {
+        bool moved = false;
+        for (const float other : taken) {
+            if (std::fabs(place - other) >= kPointerGap) continue;
+            place = other + dir * kPointerGap;
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return place;
 }
 
 }  // namespace Screens

@@ -4,6 +4,7 @@
 // off-screen pointer goes.
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "platform/math/Vector.h"
@@ -64,5 +65,11 @@ struct ArrowPlacement {
 // A rival on screen hides every group; a zero offset, or one straight to the side, changes
 // nothing.
 ArrowPlacement PlaceArrow(Engine::Vector2 offset, bool visible, float leftX, float rightX, float bottomY);
+
+// Pointers on one edge closer than this along it would hide each other's counts.
+inline constexpr float kPointerGap = 124.0F;
+// A pointer's place along its edge moved clear of the pointers already at `taken` (each at
+// least kPointerGap away), stepping towards the middle of the edge; a place already clear is kept.
+float SeparateOnEdge(float along, std::span<const float> taken);
 
 }  // namespace Screens

@@ -94,8 +94,8 @@ void ScreenPreview::Open() {
         Engine::GameObject& stand = _world->CreateObject("MenuSkins");
         stand.SetTag("MenuSkins");
         if (Engine::GameObject* player = _world->FindWithTag("Player")) {
-            // In front of the character, large enough to read from the match camera.
-            stand.Transform().SetPosition(player->Transform().Position() + Engine::Vector3{0.0F, 2.5F, -1.0F});
+            // Above the character's name label, large enough to read from the match camera.
+            stand.Transform().SetPosition(player->Transform().Position() + Engine::Vector3{0.0F, 4.5F, 0.0F});
             stand.Transform().SetLocalScale({3.0F, 3.0F, 3.0F});
         }
     }

@@ -38,6 +38,7 @@ void SkinScreenPanel::Awake() {
     _itemName = &RequireWidget<Text>(root, "_itemName");
     _buyButtonText = &RequireWidget<Text>(root, "_buyButtonText");
     _priceCoin = FindWidget<Image>(root, "_priceCoin");
+    _itemStatus = FindWidget<Text>(root, "_itemStatus");
 }
 
 void SkinScreenPanel::Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) {
@@ -118,6 +119,7 @@ void SkinScreenPanel::SetBuyButton() {
     _itemName->SetText(offer.name);
     _itemPrice->SetText(offer.price);
     if (_priceCoin != nullptr) _priceCoin->SetEnabled(!offer.price.empty());
+    if (_itemStatus != nullptr) _itemStatus->SetText(offer.status);
     _buyButton->SetInteractable(offer.enabled);
 }
 
@@ -125,7 +127,8 @@ void SkinScreenPanel::SelectBuySkin() {
     SkinShop shop(_profiler->UserData(), *_weaponConf);
     const SkinChoice choice = shop.Choose(_currentIndex);
     if (choice == SkinChoice::Equipped) {
-        _buyButton->SetInteractable(false);
+        // Now the selected skin: the button is disabled and reads "EQUIPPED".
+        SetBuyButton();
         return;
     }
     if (choice != SkinChoice::Bought) return;

@@ -67,6 +67,8 @@ private:
     Engine::Ui::Text* _buyButtonText = nullptr;
     // The coin beside the price, hidden with the price once the skin is owned (optional).
     Engine::Ui::Image* _priceCoin = nullptr;
+    // "OWNED" or "EQUIPPED" in the price's place once the skin is owned (optional).
+    Engine::Ui::Text* _itemStatus = nullptr;
     Player::WeaponConfig* _weaponConf = nullptr;
     Profile::ProfilerManager* _profiler = nullptr;
     Engine::TemplateLibrary* _library = nullptr;

@@ -15,10 +15,11 @@ SkinOffer SkinShop::Offer(int index) const {
     const Player::WepaonSckin& skin = _weapons.SkinWeapons[static_cast<std::size_t>(index)];
     offer.name = skin.Name;
     if (IsOwned(index)) {
-        offer.label = "equip";
         offer.enabled = index != _user.SelectedSkin;
+        offer.label = offer.enabled ? "EQUIP" : "EQUIPPED";
+        offer.status = offer.enabled ? "OWNED" : "EQUIPPED";
     } else {
-        offer.label = "Buy";
+        offer.label = "BUY";
         offer.price = std::to_string(skin.Price);
         offer.enabled = true;
     }

@@ -11,9 +11,10 @@ namespace Screens {
 
 // What the buy button and the plate under the stand show for one skin.
 struct SkinOffer {
-    std::string label;  // "Buy" or "equip"
+    std::string label;  // "BUY", "EQUIP", or "EQUIPPED" for the selected skin
     std::string name;
-    std::string price;  // empty once owned
+    std::string price;   // empty once owned
+    std::string status;  // in the price's place once owned: "OWNED" or "EQUIPPED"
     bool enabled = false;
 };
 

@@ -289,12 +289,14 @@ def skins():
     right["components"][0]["pivot"] = [0.5, 0.5]
     plate = pill("Plate", "bottom", (0, 330), (640, 210),
                  [label("ItemName", "Classic", NUMBER, "top", (0, -16), (600, 90), outline=0),
-                  icon("PriceCoin", "coin", "bottom", (-90, 56), 64),
-                  node("ItemPrice", at("bottom", (40, 56), (220, 72)), [text("", 56, GOLD, "left", outline=0)])])
+                  icon("PriceCoin", "coin", "bottom", (-70, 56), 64),
+                  node("ItemPrice", at("bottom", (90, 56), (220, 72)), [text("", 56, GOLD, "left", outline=0)]),
+                  node("ItemStatus", at("bottom", (0, 56), (560, 72)), [text("", 52, "#A6E38A", outline=0)])])
     # Orange in its own picture, so that disabled it turns a plain grey instead of a tinted orange.
-    buy = button("BuyButton", "bottom", (0, 72), (640, 200), "Buy", WHITE, caption_name="BuyButtonText")
+    # Disabled, the button is the selected skin's green "EQUIPPED" badge rather than a dead grey.
+    buy = button("BuyButton", "bottom", (0, 72), (640, 200), "BUY", WHITE, caption_name="BuyButtonText")
     buy["components"][1]["sprite"] = "button_orange"
-    buy["components"][2].update({"disabledSprite": "button", "disabledColor": "#A9B4C2"})
+    buy["components"][2].update({"disabledSprite": "button", "disabledColor": GRASS})
     return screen("SkinScreenPanel", [back, coins, left, right, plate, buy], "NewSkinScreenPanel")
 
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ScreenRig.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -191,6 +193,19 @@ TEST_F(GameplayPanelTest, PointersOnEachEdge) {
     EXPECT_FALSE(drawn("left", 1) || drawn("right", 1) || drawn("bottom", 1));
     Position(9, {3, -4});  // not a rival: ignored
     EXPECT_FALSE(drawn("bottom", 0));
+}
+
+TEST_F(GameplayPanelTest, TwoRivalsInOneDirectionKeepBothCountsReadable) {
+    Position(0, {8, 6});
+    Position(2, {8, 6});
+    const Engine::Vector3 first = Image("_right0").Layout().LocalPosition();
+    const Engine::Vector3 second = Image("_right2").Layout().LocalPosition();
+    EXPECT_TRUE(Image("_right0").IsActiveAndEnabled() && Image("_right2").IsActiveAndEnabled());
+    EXPECT_NEAR(first.y, 0.1F * 1180.0F, 0.01F);  // the lower id keeps its place
+    EXPECT_NEAR(second.x, first.x, 0.01F);        // the same edge
+    EXPECT_GE(std::fabs(second.y - first.y), Screens::kPointerGap - 0.01F);
+    Position(2, {3, -4});  // moved behind: back to its own place on the bottom edge
+    EXPECT_NEAR(Image("_bottom2").Layout().LocalPosition().x, 0.6F * 424.0F, 0.01F);
 }
 
 TEST_F(GameplayPanelTest, DestroyDropsTheSignalHandlers) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "screens/GameplayRules.h"
 
 namespace {
@@ -87,6 +90,27 @@ TEST(GameplayRules, PointerPlacementOnEachEdge) {
         EXPECT_EQ(p.side, c.side) << c.offset.x << "," << c.offset.y;
         EXPECT_NEAR(p.position.x, c.position.x, 0.5F) << c.offset.x << "," << c.offset.y;
         EXPECT_NEAR(p.position.y, c.position.y, 0.5F) << c.offset.x << "," << c.offset.y;
+    }
+}
+
+TEST(GameplayRules, PointersOnOneEdgeStayApart) {
+    const float gap = Screens::kPointerGap;
+    const struct {
+        float along;
+        std::vector<float> taken;
+        float place;
+    } cases[] = {
+        {300.0F, {}, 300.0F},                                // alone: kept
+        {300.0F, {-300.0F}, 300.0F},                         // already clear: kept
+        {300.0F, {300.0F}, 300.0F - gap},                    // the same place: one step towards the middle
+        {-300.0F, {-300.0F}, -300.0F + gap},                 // from either side
+        {300.0F, {300.0F, 300.0F - gap}, 300.0F - 2 * gap},  // three in one direction: a column
+        {0.0F, {40.0F}, 40.0F + gap},                        // near the middle: past the other one
+    };
+    for (const auto& c : cases) {
+        const float place = Screens::SeparateOnEdge(c.along, c.taken);
+        EXPECT_NEAR(place, c.place, 0.01F) << c.along;
+        for (const float other : c.taken) EXPECT_GE(std::fabs(place - other), gap - 0.01F) << c.along;
     }
 }
 
