@@ -303,7 +303,8 @@ def skins():
 # Results and the older screens -----------------------------------------------------------
 
 def result(cls, factory, title, color):
-    card = pill("Card", "center", (0, 170), (900, 740), [
+    # Opaque: the character's name label, right behind the card, does not show through its numbers.
+    card = pill("Card", "center", (0, 170), (900, 740), color=PANEL[:7], children=[
         label("Title", title, TITLE, "top", (0, -40), (860, 150), color=color, outline=0.1),
         icon("CoinIcon", "coin", "top", (-150, -250), 130),
         node("Coins", at("top", (80, -250), (300, 130)), [text("0", 96, GOLD, "left", outline=0)]),
@@ -337,7 +338,8 @@ def menu_card(cls, factory, title, color, buttons, timer=False):
 
 
 def target():
-    line = label("TargetText", "KILL <color=red>0</color> ENEMIES", 96, "center", (0, 300), (1000, 140), rich=True,
+    # Well above the character's name label.
+    line = label("TargetText", "KILL <color=red>0</color> ENEMIES", 96, "center", (0, 480), (1000, 140), rich=True,
                  outline=0.1)
     return screen("TargetPanel", [line], "ObjectivePanel")
 
