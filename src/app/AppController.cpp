@@ -1,10 +1,25 @@
 #include "app/AppController.h"
 
 #include "core/Signals.h"
+#include "flow/MenuScene.h"
+#include "platform/base/Errors.h"
+#include "platform/templates/FieldReader.h"
 
 namespace App {
 namespace {
 constexpr int kTargetFrameRate = 60;
+}
+
+void AppController::Def::Read(const Engine::FieldReader& r) { r.Read("startState", startState); }
+
+void AppController::Configure(const Def& d) {
+    if (d.startState == "EnterApp") {
+        _startState = StateType::EnterApp;
+    } else if (d.startState == "Game") {
+        _startState = StateType::Game;
+    } else {
+        throw Engine::AssetError("startState: '" + d.startState + "' is neither \"EnterApp\" nor \"Game\"");
+    }
 }
 
 void AppController::Awake() {
@@ -16,7 +31,12 @@ void AppController::Awake() {
 }
 
 void AppController::Start() {
-    _signalBus->Fire(Signals::OnEnterAppStateSignal{});
+    if (_startState == StateType::Game && _menuScene != nullptr) {
+        _menuScene->Build();
+        _signalBus->Fire(Signals::OnGameStateSignal{});
+    } else {
+        _signalBus->Fire(Signals::OnEnterAppStateSignal{});
+    }
     _time->SetTargetFrameRate(kTargetFrameRate);
 }
 

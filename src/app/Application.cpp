@@ -29,6 +29,7 @@
 #include "screens/ScreensModule.h"
 #include "services/AdsManager.h"
 #include "services/SoundManager.h"
+#include "ui/IUIManager.h"
 #include "ui/UiModule.h"
 
 #ifndef TAMBERLOK_DEFAULT_ASSETS
@@ -40,6 +41,18 @@ namespace {
 // An output file whose folder cannot take it is refused before the run rather than after.
 void CheckWritable(const std::string& flag, const std::string& path) {
     if (!Engine::CanWriteFileAt(path)) throw UsageError{flag + ": cannot write '" + path + "'"};
+}
+
+// The screen stack by the names of the screens' objects, the top screen last.
+std::string ScreensJson(const UI::IUIManager& ui) {
+    std::string out = "[";
+    for (const UI::IUIPresenter* screen : ui.GetUIPool()) {
+        const Engine::GameObject* object = screen->SceneObject();
+        if (object == nullptr) continue;
+        if (out.size() > 1) out += ",";
+        out += Engine::StateDump::Quote(object->Name());
+    }
+    return out + "]";
 }
 
 void CheckReadable(const std::string& flag, const std::string& path) {
@@ -196,6 +209,7 @@ void Application::AddStateSections() {
                      [this] { return _runtime->AppScope().Resolve<Profile::ProfilerManager>().StateJson(); });
     _dump.AddSection("scoreModel",
                      [this] { return _runtime->AppScope().Resolve<Match::PlayerScoreModel>().StateJson(); });
+    _dump.AddSection("screens", [this] { return ScreensJson(_runtime->AppScope().Resolve<UI::IUIManager>()); });
     _dump.AddSection("stateMachine", [this] {
         for (Engine::SceneInfo* s : _runtime->Scenes().LoadedScenes()) {
             Engine::Container* scope = _runtime->Scenes().ScopeOf(*s);

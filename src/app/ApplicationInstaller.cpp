@@ -8,6 +8,7 @@
 #include "bots/BotModule.h"
 #include "core/Signals.h"
 #include "enemies/TravelerEnemy.h"
+#include "flow/MenuScene.h"
 #include "platform/di/Factory.h"
 #include "platform/di/SignalBus.h"
 #include "player/CameraFollowController.h"
@@ -44,8 +45,9 @@ void ApplicationInstaller::InstallStates(Engine::Container& c) {
     c.Bind<StateFactory>().As<Engine::IFactory<StateType, BaseState>>();
     Engine::BindFactory<EnterAppState>(c);
     Engine::BindFactory<GameState>(c);
-    Engine::BindFactory<EnterAppStateController>(c);
-    Engine::BindFactory<GameStateController>(c);
+    Engine::BindFactory<Flow::EnterAppStateController>(c);
+    Engine::BindFactory<Flow::GameStateController>(c);
+    c.Bind<Flow::MenuScene>();
 }
 
 namespace {

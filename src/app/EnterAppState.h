@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/ControllerState.h"
-#include "app/EnterAppStateController.h"
+#include "flow/EnterAppStateController.h"
 
 namespace App {
 
-class EnterAppState : public ControllerState<EnterAppState, EnterAppStateController> {};
+class EnterAppState : public ControllerState<EnterAppState, Flow::EnterAppStateController> {};
 
 }  // namespace App

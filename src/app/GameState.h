@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/ControllerState.h"
-#include "app/GameStateController.h"
+#include "flow/GameStateController.h"
 
 namespace App {
 
-class GameState : public ControllerState<GameState, GameStateController> {};
+class GameState : public ControllerState<GameState, Flow::GameStateController> {};
 
 }  // namespace App

@@ -2,7 +2,6 @@
 
 #include "arena/ARUtils.h"
 #include "arena/ApplyShader.h"
-#include "arena/ArenaMatchStarter.h"
 #include "arena/CameraResizer.h"
 #include "arena/FallCatcher.h"
 #include "arena/MapInitManager.h"
@@ -18,7 +17,6 @@ void RegisterArenaComponents(Engine::ComponentRegistry& registry) {
     registry.Register<MapInitManager>("MapInitManager");
     registry.Register<ObjRoatate>("ObjRoatate");
     registry.Register<CameraResizer>("CameraResizer");
-    registry.Register<ArenaMatchStarter>("ArenaMatchStarter");
     registry.Register<FallCatcher>("FallCatcher");
     registry.Register<ParticleAutoDestroy>("ParticleAutoDestroy");
     registry.Register<ApplyShader>("ApplyShader");

@@ -7,7 +7,7 @@
 #include "platform/di/SignalBus.h"
 #include "platform/reactive/Disposable.h"
 
-namespace App {
+namespace Flow {
 
 class BaseController {
 public:
@@ -27,4 +27,4 @@ protected:
     std::unique_ptr<Engine::CompositeDisposable> Disposables;
 };
 
-}  // namespace App
+}  // namespace Flow
