@@ -11,6 +11,7 @@
 #include "platform/loading/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "platform/time/Timers.h"
 #include "platform/tween/TweenSystem.h"
@@ -66,6 +67,7 @@ void GameStateController::Initialization() {
     Core::GDebug::Log("GAME STATE CONTROLLER INITIALIZE", this, Core::LogCategory::START_APP_CONTROLLER);
     _loadingUi = _uiManager->AddItem(*_loadingFactory, {}, {}, nullptr, false, true);
     _loadingUi->Show();
+    HideMenuDecoration();
     if (Engine::Camera* camera = Engine::Camera::Main(*_world)) {
         camera->transform().SetPosition(kMatchCameraPosition);
     }
@@ -76,6 +78,13 @@ void GameStateController::Initialization() {
     _profilerManager->UserData().NumOfPlays += 1;
     _profilerManager->Save();
     Subscribtions();
+}
+
+void GameStateController::HideMenuDecoration() {
+    // The player's character appears where the menu's stand stood.
+    for (const char* tag : {"MenuMap", "MenuSkins"}) {
+        if (Engine::GameObject* decoration = _world->FindWithTag(tag)) decoration->SetActive(false);
+    }
 }
 
 void GameStateController::Subscribtions() {

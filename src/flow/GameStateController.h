@@ -90,6 +90,7 @@ public:
 private:
     void Subscribtions();
     void BeginMatch();
+    void HideMenuDecoration();
     // Experience, save, freeze, the result screen, the stopped clock and the analytics event.
     void EndMatch(bool won);
     void AddExperience(int xp);

@@ -22,8 +22,8 @@ namespace Flow {
 class MenuScene {
 public:
     // The menu's camera: looking down on the player's stand at the arena's start corner.
-    static constexpr Engine::Vector3 kMenuCameraPosition{11.2F, 3.9F, -20.6F};
-    static constexpr Engine::Vector3 kMenuCameraRotation{18.0F, -8.0F, 0.0F};
+    static constexpr Engine::Vector3 kMenuCameraPosition{-4.5F, 3.3F, -17.4F};
+    static constexpr Engine::Vector3 kMenuCameraRotation{15.0F, -5.0F, 0.0F};
 
     void Construct(Engine::World& world, Engine::TemplateFactory<Player::CameraFollowController>& cameraFactory,
                    Engine::TemplateFactory<Services::SoundManager>& soundFactory,

@@ -54,6 +54,7 @@ TEST_F(StateMachineTest, EachChangeDisposesTheOldStateAndMakesANewController) {
     (void)controller;
     const std::string log = Engine::Log::EndCapture();
     EXPECT_NE(log.find("[ STATE MACHINE ][App.GameState] EnterTypeStatus Start\n"
+                       "[ START APP CONTROLLER ][Flow.GameStateController] GAME STATE CONTROLLER INITIALIZE\n"
                        "[ STATE MACHINE ][App.StateManager] AnterApp state to Game\n"),
               std::string::npos)
         << log;
