@@ -82,6 +82,7 @@ void Application::InstallEngineModules() {
         g.fullscreen = _options.Fullscreen;
         g.screenshotPath = _options.ScreenshotFile;
         g.screenshotAt = _options.ScreenshotAt;
+        g.screenshotEvery = _options.ScreenshotEvery;
         g.installInput = _options.ScriptFile.empty();  // a script plays the input instead
         set.Window = g;
     }

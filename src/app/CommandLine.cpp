@@ -26,10 +26,12 @@ T Number(const std::string& flag, const std::string& text) {
 void CheckScreenshot(const CommandLine& c) {
     if (c.ScreenshotFile.empty()) {
         if (c.ScreenshotAt != 0.0) throw UsageError{"--at needs --screenshot"};
+        if (c.ScreenshotEvery != 0.0) throw UsageError{"--every needs --screenshot"};
         return;
     }
     if (c.Headless) throw UsageError{"--screenshot needs a window; it cannot be used with --headless"};
     if (c.ScreenshotAt < 0) throw UsageError{"--at must not be negative"};
+    if (c.ScreenshotEvery < 0) throw UsageError{"--every must not be negative"};
     if (c.Seconds && c.ScreenshotAt > *c.Seconds) {
         throw UsageError{"--at " + std::to_string(c.ScreenshotAt) + " is after the end of the run (--seconds)"};
     }
@@ -72,6 +74,8 @@ const char* CommandLine::Usage() {
            "                      (GameplayPanel:live: the in-game display over the running match)\n"
            "  --width W --height H --fullscreen   window size and mode\n"
            "  --screenshot F --at S               write the frame at S seconds as a PNG\n"
+           "  --every T                           development: and again every T seconds after S, as\n"
+           "                                      F-0000.png, F-0001.png, ... (F without its .png)\n"
            "  --probe-url URL     the reachability probe's address (headless runs: a loopback address)\n"
            "  --player-knives N   development: the player's ring starts with N knives\n"
            "  --ads MODE          the local advertising network: normal, never (no advert gets ready)\n"
@@ -98,6 +102,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         {"--height", [&](const std::string& v) { c.Height = Number<int>("--height", v); }},
         {"--screenshot", [&](const std::string& v) { c.ScreenshotFile = v; }},
         {"--at", [&](const std::string& v) { c.ScreenshotAt = Number<double>("--at", v); }},
+        {"--every", [&](const std::string& v) { c.ScreenshotEvery = Number<double>("--every", v); }},
         {"--probe-url", [&](const std::string& v) { c.ProbeUrl = v; }},
         {"--player-knives", [&](const std::string& v) { c.PlayerKnives = Number<int>("--player-knives", v); }},
         {"--ads", [&](const std::string& v) { c.Ads = v; }},

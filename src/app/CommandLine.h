@@ -25,6 +25,8 @@ struct CommandLine {
     bool Fullscreen = false;
     std::string ScreenshotFile;
     double ScreenshotAt = 0.0;
+    // With --every: one numbered screenshot every this many seconds from --at on.
+    double ScreenshotEvery = 0.0;
     std::string Ads = "normal";       // the advertising network's mode: normal, never, fail
     std::string ProbeUrl;             // empty: the web settings' address for this kind of run
     std::optional<int> PlayerKnives;  // development: the player's ring starts this full

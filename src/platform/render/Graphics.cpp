@@ -1,5 +1,6 @@
 #include "platform/render/Graphics.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/base/Errors.h"
@@ -94,17 +95,27 @@ Image Graphics::Snapshot() {
 }
 
 void Graphics::MaybeWriteScreenshot() {
-    if (_screenshotDone || !_screenshotError.empty() || _options.screenshotPath.empty()) return;
-    if (_host.Time().RealTime() + 1e-9 < _options.screenshotAt) return;
+    const bool repeating = _options.screenshotEvery > 0.0;
+    if ((_screenshotDone && !repeating) || !_screenshotError.empty() || _options.screenshotPath.empty()) return;
+    const double due = _options.screenshotAt + _options.screenshotEvery * _screenshotCount;
+    if (_host.Time().RealTime() + 1e-9 < due) return;
+    std::string path = _options.screenshotPath;
+    if (repeating) {
+        std::filesystem::path p(path);
+        char number[16];
+        std::snprintf(number, sizeof number, "-%04d", _screenshotCount);
+        path = (p.parent_path() / (p.stem().string() + number + p.extension().string())).string();
+    }
     std::string error;
-    const std::filesystem::path parent = std::filesystem::path(_options.screenshotPath).parent_path();
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code ec;
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (_renderer->ReadPixels(_width, _height).SavePng(_options.screenshotPath, error)) {
+    if (_renderer->ReadPixels(_width, _height).SavePng(path, error)) {
         _screenshotDone = true;
-        Log::Info("Screenshot written to " + _options.screenshotPath);
+        ++_screenshotCount;
+        Log::Info("Screenshot written to " + path);
     } else {
-        _screenshotError = error.empty() ? "cannot write " + _options.screenshotPath : error;
+        _screenshotError = error.empty() ? "cannot write " + path : error;
         Log::Error("Screenshot failed: " + _screenshotError);
     }
 }

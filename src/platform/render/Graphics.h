@@ -32,8 +32,11 @@ struct GraphicsOptions {
     bool installInput = true;    // replace the runtime's input source with SDL's
     std::string screenshotPath;  // written once the run's real time reaches screenshotAt
     double screenshotAt = 0.0;   // seconds
-    std::string shaderFolder;    // default: <assets>/shaders
-    std::string fontFile;        // default: the font the build copies into its assets
+    // When positive, a numbered screenshot every this many seconds from screenshotAt on
+    // ("shot.png" becomes "shot-0000.png", "shot-0001.png", ...).
+    double screenshotEvery = 0.0;
+    std::string shaderFolder;  // default: <assets>/shaders
+    std::string fontFile;      // default: the font the build copies into its assets
     std::string title = "Tamberlok";
 };
 
@@ -84,6 +87,7 @@ private:
     int _width = 0;
     int _height = 0;
     bool _screenshotDone = false;
+    int _screenshotCount = 0;
     std::string _screenshotError;
 };
 
