@@ -49,6 +49,11 @@ void Slider::Configure(const Def& def, TemplateContext& /*ctx*/) {
     Refresh();
 }
 
+void Slider::Awake() {
+    Selectable::Awake();
+    Refresh();
+}
+
 float Slider::Clean(float v) const {
     if (std::isnan(v)) v = _min;
     v = std::clamp(v, _min, _max);

@@ -46,6 +46,8 @@ public:
     void OnPointerDown(Vector2 local, const Engine::Ui::Rect& rect) override;
     void OnPointerMove(Vector2 local, const Engine::Ui::Rect& rect, bool inside) override;
     bool Press() override { return false; }
+    // The fill and handle children get their own rectangles after Configure: place them again.
+    void Awake() override;
     [[nodiscard]] std::string_view Kind() const override { return "slider"; }
 
 private:

@@ -149,6 +149,23 @@ TEST(WidgetControls, SliderFollowsTheDragAndMovesItsFill) {
     EXPECT_NEAR(slider.Value(), 7.5F, 0.02F);
 }
 
+// A fill laid out over the whole bar in its template shows the slider's starting value,
+// the lowest included, from the first frame.
+TEST(WidgetControls, SliderFillShowsTheStartingValueWhateverTheFillsOwnLayout) {
+    const float values[] = {0.0F, 2.5F, 10.0F};
+    for (const float value : values) {
+        SCOPED_TRACE(value);
+        UiTest::Stage s;
+        const std::string screen = R"([{"name":"Bar","components":[{"type":"RectTransform","sizeDelta":[800,60]},
+          {"type":"Slider","min":0,"max":10,"value":)" +
+                                   std::to_string(value) + R"(}],"children":[{"name":"Fill",
+          "components":[{"type":"RectTransform","anchor":"stretch","sizeDelta":[0,0]},{"type":"Image"}]}]}])";
+        Engine::GameObject& hud = s.Hud(screen.c_str(), 540, 960);
+        s.rt.Frames(1);
+        EXPECT_NEAR(s.RefRect(hud, "Bar/Fill").size.x, 80.0F * value, 1.0F);
+    }
+}
+
 TEST(WidgetControls, TextFieldKeepsItsLimitAndRefusesControlCharacters) {
     Fixture f;
     auto& field = *f.s.Find(f.hud, "Screen/Field").GetComponent<Engine::Ui::InputField>();
