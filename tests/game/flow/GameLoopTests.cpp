@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ForgetWorlds.h"
 #include "app/Application.h"
 #include "app/IStateManager.h"
 #include "match/PlayerScoreModel.h"
@@ -80,6 +81,7 @@ std::string ResultLine(double t, bool won, int score) {
 struct GameLoopTest : ::testing::Test {
     GameLoopTest() : dir(Folder()), app(Options(dir)) {
         Engine::Log::SetQuiet(true);
+        FlowTesting::ForgetEarlierWorlds();
         app.Boot();
     }
     ~GameLoopTest() override { Engine::Log::SetQuiet(false); }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "ForgetWorlds.h"
 #include "app/Application.h"
 #include "app/IStateManager.h"
 #include "core/Signals.h"
@@ -28,6 +29,7 @@ struct MatchRun {
     explicit MatchRun(const std::string& name, const std::string& ads = "normal", bool keep = false)
         : dir(Fresh(Dir(name), keep)), app(Options(dir, ads)) {
         Engine::Log::SetQuiet(true);
+        FlowTesting::ForgetEarlierWorlds();
         app.Boot();
         app.Frame();
     }
