@@ -32,6 +32,7 @@ void AppController::Awake() {
 
 void AppController::Start() {
     if (_startState == StateType::Game && _menuScene != nullptr) {
+        _menuScene->LeaveOutSound();
         _menuScene->Build();
         _signalBus->Fire(Signals::OnGameStateSignal{});
     } else {

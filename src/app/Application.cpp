@@ -31,6 +31,7 @@
 #include "services/SoundManager.h"
 #include "ui/IUIManager.h"
 #include "ui/UiModule.h"
+#include "waves/EnemyConfig.h"
 
 #ifndef TAMBERLOK_DEFAULT_ASSETS
 #define TAMBERLOK_DEFAULT_ASSETS "assets"
@@ -130,6 +131,11 @@ void Application::RegisterInstallers() {
 void Application::Boot() {
     if (_booted) return;
     _booted = true;
+    // The class-wide references to scene objects start empty: an application made earlier in
+    // this process (tests, benchmarks) must not leave them pointing into its world.
+    Opponents::EnemyConfig::Player = {};
+    Opponents::EnemyConfig::EnemiesParent = {};
+    Opponents::EnemyConfig::SpawnPoints.reset();
     if (!_options.LogFile.empty() && !Engine::Log::SetFile(_options.LogFile)) {
         throw UsageError{"--log-file: cannot write '" + _options.LogFile + "'"};
     }
