@@ -127,7 +127,7 @@ void SkinScreenPanel::SelectBuySkin() {
     SkinShop shop(_profiler->UserData(), *_weaponConf);
     const SkinChoice choice = shop.Choose(_currentIndex);
     if (choice == SkinChoice::Equipped) {
-        // Now the selected skin: the button is disabled and reads "EQUIPPED".
+        // Now the selected skin: the button is disabled and the plate reads "EQUIPPED".
         SetBuyButton();
         return;
     }

@@ -16,10 +16,10 @@ SkinOffer SkinShop::Offer(int index) const {
     offer.name = skin.Name;
     if (IsOwned(index)) {
         offer.enabled = index != _user.SelectedSkin;
-        offer.label = offer.enabled ? "EQUIP" : "EQUIPPED";
+        offer.label = "equip";
         offer.status = offer.enabled ? "OWNED" : "EQUIPPED";
     } else {
-        offer.label = "BUY";
+        offer.label = "Buy";
         offer.price = std::to_string(skin.Price);
         offer.enabled = true;
     }

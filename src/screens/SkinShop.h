@@ -11,7 +11,7 @@ namespace Screens {
 
 // What the buy button and the plate under the stand show for one skin.
 struct SkinOffer {
-    std::string label;  // "BUY", "EQUIP", or "EQUIPPED" for the selected skin
+    std::string label;  // "Buy", or "equip" once owned (disabled for the selected skin)
     std::string name;
     std::string price;   // empty once owned
     std::string status;  // in the price's place once owned: "OWNED" or "EQUIPPED"

@@ -293,8 +293,8 @@ def skins():
                   node("ItemPrice", at("bottom", (90, 56), (220, 72)), [text("", 56, GOLD, "left", outline=0)]),
                   node("ItemStatus", at("bottom", (0, 56), (560, 72)), [text("", 52, "#A6E38A", outline=0)])])
     # Orange in its own picture, so that disabled it turns a plain grey instead of a tinted orange.
-    # Disabled, the button is the selected skin's green "EQUIPPED" badge rather than a dead grey.
-    buy = button("BuyButton", "bottom", (0, 72), (640, 200), "BUY", WHITE, caption_name="BuyButtonText")
+    # Disabled (the selected skin), the button turns green rather than a dead grey.
+    buy = button("BuyButton", "bottom", (0, 72), (640, 200), "Buy", WHITE, caption_name="BuyButtonText")
     buy["components"][1]["sprite"] = "button_orange"
     buy["components"][2].update({"disabledSprite": "button", "disabledColor": GRASS})
     return screen("SkinScreenPanel", [back, coins, left, right, plate, buy], "NewSkinScreenPanel")

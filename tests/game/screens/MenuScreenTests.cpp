@@ -131,7 +131,7 @@ TEST_F(SkinScreenTest, OpensOnTheFirstSkinWithItsEquipDisabled) {
     EXPECT_TRUE(stand->ActiveInHierarchy());
     EXPECT_EQ(s.CurrentIndex(), 0);
     ASSERT_NE(s.ShownSkin(), nullptr);
-    EXPECT_EQ(rig.TextOf(s, "_buyButtonText"), "EQUIPPED");
+    EXPECT_EQ(rig.TextOf(s, "_buyButtonText"), "equip");
     EXPECT_EQ(rig.TextOf(s, "_itemStatus"), "EQUIPPED");
     EXPECT_FALSE(Buy(s).Interactable());
     EXPECT_EQ(rig.TextOf(s, "_coins"), "55");
@@ -161,7 +161,7 @@ TEST_F(SkinScreenTest, BuyingWithTooFewCoinsAndWithExactlyEnough) {
     rig.Profiler().UserData().Coins = price - 1;
     auto& s = Open();
     rig.Widget<Engine::Ui::Button>(s, "_showRightButton").Press();
-    EXPECT_EQ(rig.TextOf(s, "_buyButtonText"), "BUY");
+    EXPECT_EQ(rig.TextOf(s, "_buyButtonText"), "Buy");
     EXPECT_EQ(rig.TextOf(s, "_itemPrice"), std::to_string(price));
     Buy(s).Press();
     EXPECT_EQ(rig.Profiler().UserData().Coins, price - 1);
@@ -177,19 +177,19 @@ TEST_F(SkinScreenTest, BuyingWithTooFewCoinsAndWithExactlyEnough) {
     EXPECT_NE(lines[1].find(R"("progression":"Skin")"), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find(R"("score":1)"), std::string::npos) << lines[1];
     EXPECT_EQ(rig.Profiler().UserData().SelectedSkin, 1);
-    EXPECT_EQ(rig.TextOf(s, "_buyButtonText"), "EQUIPPED");
+    EXPECT_EQ(rig.TextOf(s, "_buyButtonText"), "equip");
     EXPECT_EQ(rig.TextOf(s, "_itemPrice"), "");
     EXPECT_EQ(rig.TextOf(s, "_coins"), "0");
     EXPECT_FALSE(Buy(s).Interactable());
     // Back on the first skin, now owned but not selected: equip works, then is disabled.
     rig.Widget<Engine::Ui::Button>(s, "_showLeftButton").Press();
     EXPECT_TRUE(Buy(s).Interactable());
-    EXPECT_EQ(rig.TextOf(s, "_buyButtonText"), "EQUIP");
+    EXPECT_EQ(rig.TextOf(s, "_buyButtonText"), "equip");
     EXPECT_EQ(rig.TextOf(s, "_itemStatus"), "OWNED");
     Buy(s).Press();
     EXPECT_EQ(rig.Profiler().UserData().SelectedSkin, 0);
     EXPECT_FALSE(Buy(s).Interactable());
-    EXPECT_EQ(rig.TextOf(s, "_buyButtonText"), "EQUIPPED");
+    EXPECT_EQ(rig.TextOf(s, "_buyButtonText"), "equip");
     EXPECT_EQ(rig.TextOf(s, "_itemStatus"), "EQUIPPED");
 }
 

@@ -18,12 +18,12 @@ TEST(SkinShop, OffersForOwnedSelectedAndUnownedSkins) {
     const Player::WeaponConfig w = ThreeSkins();
     Screens::SkinShop shop(user, w);
     const Screens::SkinOffer selected = shop.Offer(0);
-    EXPECT_EQ(selected.label, "EQUIPPED");
+    EXPECT_EQ(selected.label, "equip");
     EXPECT_EQ(selected.price, "");
     EXPECT_EQ(selected.status, "EQUIPPED");
     EXPECT_FALSE(selected.enabled);  // already selected: equipping it again is impossible
     const Screens::SkinOffer unowned = shop.Offer(2);
-    EXPECT_EQ(unowned.label, "BUY");
+    EXPECT_EQ(unowned.label, "Buy");
     EXPECT_EQ(unowned.name, "Dagger");
     EXPECT_EQ(unowned.price, "250");
     EXPECT_TRUE(unowned.enabled);
@@ -31,11 +31,11 @@ TEST(SkinShop, OffersForOwnedSelectedAndUnownedSkins) {
     user.SkinsList.push_back({2, true, 0});
     const Screens::SkinOffer owned = shop.Offer(2);  // owned, not selected
     EXPECT_TRUE(owned.enabled);
-    EXPECT_EQ(owned.label, "EQUIP");
+    EXPECT_EQ(owned.label, "equip");
     EXPECT_EQ(owned.status, "OWNED");
     EXPECT_EQ(owned.price, "");
     user.SkinsList.push_back({1, false, 0});
-    EXPECT_EQ(shop.Offer(1).label, "BUY");  // a record that is not available is not owned
+    EXPECT_EQ(shop.Offer(1).label, "Buy");  // a record that is not available is not owned
 }
 
 TEST(SkinShop, BuyingWithTooFewAndWithExactlyEnoughCoins) {
