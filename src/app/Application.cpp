@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 
 #include "app/AppController.h"
 #include "app/IStateManager.h"
 #include "app/Installers.h"
+#include "app/Recording.h"
 #include "arena/ArenaComponents.h"
 #include "bots/BotModule.h"
 #include "enemies/OpponentsModule.h"
@@ -139,6 +141,10 @@ void Application::Boot() {
     if (!_options.LogFile.empty() && !Engine::Log::SetFile(_options.LogFile)) {
         throw UsageError{"--log-file: cannot write '" + _options.LogFile + "'"};
     }
+    if (!_options.RecordFile.empty()) {
+        CheckWritable("--record", _options.RecordFile);
+        if (!_options.Seed) _options.Seed = std::random_device{}();  // a recording needs its seed
+    }
     if (_options.Seed) Engine::Random::Seed(*_options.Seed);
     _launch.AssetsDir = _options.AssetsDir.empty() ? TAMBERLOK_DEFAULT_ASSETS : _options.AssetsDir;
     if (!std::filesystem::is_directory(_launch.AssetsDir)) {
@@ -176,6 +182,9 @@ void Application::Boot() {
     _runtime = std::make_unique<Engine::Runtime>(ro, std::move(clock));
     InstallEngineModules();
     if (script) _runtime->SetInputSource(std::move(script));
+    if (!_options.RecordFile.empty()) {
+        _recorder = std::make_unique<Engine::InputRecorder>(_runtime->Input(), _runtime->Time());
+    }
 
     RegisterComponents();
     RegisterInstallers();
@@ -245,7 +254,7 @@ bool Application::Finished() const {
 std::string Application::DumpState() const { return _dump.Write(_runtime->GetWorld(), _runtime->Time()); }
 
 bool Application::Finish() {
-    bool ok = true;
+    bool ok = WriteRecording();
     _runtime->Input().Quit();
     if (!_options.DumpStateFile.empty()) {
         std::string error;
@@ -265,6 +274,17 @@ bool Application::Finish() {
     _runtime->Shutdown();
     _modules.Window.reset();
     return ok;
+}
+
+bool Application::WriteRecording() {
+    if (!_recorder) return true;
+    _recorder->Stop();
+    const std::string text =
+        Recording::Header(_options, *_options.Seed, _runtime->Time().FrameCount()) + _recorder->ScriptText();
+    std::string error;
+    if (Engine::WriteFileAtomically(_options.RecordFile, text, error)) return true;
+    Engine::Log::Error("--record: cannot write '" + _options.RecordFile + "': " + error);
+    return false;
 }
 
 int Application::Run() {

@@ -8,6 +8,7 @@
 #include "app/LaunchOptions.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/StateDump.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/install/InstallModules.h"
 #include "platform/web/WebSettings.h"
 
@@ -40,6 +41,7 @@ private:
     void AddStateSections();
     // Writes the run's output files; false when one of them could not be written (logged).
     bool Finish();
+    bool WriteRecording();
 
     CommandLine _options;
     LaunchOptions _launch;
@@ -48,6 +50,7 @@ private:
     CoreInstallerSettings _coreSettings;
     ApplicationInstallerSettings _appSettings;
     Engine::StateDump _dump;
+    std::unique_ptr<Engine::InputRecorder> _recorder;
     bool _booted = false;
 };
 

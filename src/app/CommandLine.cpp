@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/Recording.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -81,6 +83,8 @@ const char* CommandLine::Usage() {
            "  --ads MODE          the local advertising network: normal, never (no advert gets ready)\n"
            "                      or fail (every shown advert fails)\n"
            "  --safe-area L,T,R,B pretend unsafe screen margins in pixels (a notched phone)\n"
+           "  --record F          write the run's seed, launch options and every input to F\n"
+           "  --replay F          play a recorded run again (the same dump to the last digit)\n"
            "  --help              this text\n";
 }
 
@@ -107,6 +111,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         {"--player-knives", [&](const std::string& v) { c.PlayerKnives = Number<int>("--player-knives", v); }},
         {"--ads", [&](const std::string& v) { c.Ads = v; }},
         {"--safe-area", [&](const std::string& v) { c.SafeArea = SafeAreaList(v); }},
+        {"--record", [&](const std::string& v) { c.RecordFile = v; }},
+        {"--replay", [&](const std::string& v) { c.ReplayFile = v; }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -122,6 +128,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else {
             throw UsageError{"unknown option '" + a + "'"};
         }
+    }
+    if (!c.ReplayFile.empty()) {
+        if (!c.ScriptFile.empty()) throw UsageError{"--replay plays its own inputs; drop --script"};
+        Recording::ApplyTo(c, c.ReplayFile);
     }
     if (c.Seconds && *c.Seconds < 0) throw UsageError{"--seconds must not be negative"};
     if (c.Frames && *c.Frames < 0) throw UsageError{"--frames must not be negative"};

@@ -32,6 +32,8 @@ struct CommandLine {
     std::optional<int> PlayerKnives;  // development: the player's ring starts this full
     // Pretended unsafe margins of the screen in pixels (left, top, right, bottom).
     std::optional<std::vector<float>> SafeArea;
+    std::string RecordFile;  // write every input of the run, with its seed and launch options
+    std::string ReplayFile;  // play a recorded run again
     bool Help = false;
     // Not a flag: a window, but the headless run's virtual clock (one 1/60 s step per frame),
     // so that a benchmark draws the same frames however long each takes.

@@ -51,7 +51,48 @@ Touch* Input::FindTouch(int fingerId) {
     return nullptr;
 }
 
+void Input::Tell(ScriptEvent::Kind kind, Vector2 position, std::string text, bool flag) {
+    if (!_feedListener) return;
+    ScriptEvent e;
+    e.kind = kind;
+    e.position = position;
+    e.text = std::move(text);
+    e.flag = flag;
+    _feedListener(e);
+}
+
+void Input::PressBack() {
+    Tell(ScriptEvent::Kind::Back);
+    _backPressed = true;
+}
+
+void Input::SetMoveAxis(Vector2 axis) {
+    if (axis.x != _moveAxis.x || axis.y != _moveAxis.y) Tell(ScriptEvent::Kind::Axis, axis);
+    _moveAxis = axis;
+}
+
+void Input::PressAction() {
+    Tell(ScriptEvent::Kind::Action);
+    _actionPressed = true;
+}
+
+void Input::AddText(const std::string& text) {
+    Tell(ScriptEvent::Kind::Text, {}, text);
+    _text += text;
+}
+
+void Input::Pause(bool paused) {
+    Tell(ScriptEvent::Kind::Pause, {}, {}, paused);
+    _pause.OnNext(paused);
+}
+
+void Input::Focus(bool focused) {
+    Tell(ScriptEvent::Kind::Focus, {}, {}, focused);
+    _focus.OnNext(focused);
+}
+
 void Input::TouchDown(Vector2 position, int fingerId) {
+    if (fingerId == 0) Tell(ScriptEvent::Kind::Down, position);
     if (Touch* t = FindTouch(fingerId)) {
         t->deltaPosition = position - t->position;
         t->position = position;
@@ -63,6 +104,7 @@ void Input::TouchDown(Vector2 position, int fingerId) {
 void Input::TouchMove(Vector2 position, int fingerId) {
     Touch* t = FindTouch(fingerId);
     if (t == nullptr) return;
+    if (fingerId == 0) Tell(ScriptEvent::Kind::Move, position);
     t->deltaPosition += position - t->position;
     t->position = position;
     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
@@ -71,6 +113,7 @@ void Input::TouchMove(Vector2 position, int fingerId) {
 void Input::TouchUp(Vector2 position, int fingerId) {
     Touch* t = FindTouch(fingerId);
     if (t == nullptr) return;
+    if (fingerId == 0) Tell(ScriptEvent::Kind::Up, position);
     t->deltaPosition += position - t->position;
     t->position = position;
     t->phase = TouchPhase::Ended;
@@ -78,11 +121,13 @@ void Input::TouchUp(Vector2 position, int fingerId) {
 
 void Input::Quit() {
     if (_quitRequested) return;
+    Tell(ScriptEvent::Kind::Quit);
     _quitRequested = true;
     _quit.OnNext(Unit{});
 }
 
 bool Input::PressWidget(const std::string& path) {
+    Tell(ScriptEvent::Kind::Press, {}, path);
     if (_pressHandler && _pressHandler(path)) return true;
     Log::Error("Script: no widget to press at '" + path + "'");
     return false;

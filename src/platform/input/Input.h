@@ -33,6 +33,17 @@ struct SafeInsets {
     constexpr bool operator==(const SafeInsets&) const = default;
 };
 
+// One input as it was fed in: a touch, a key, typed text, a widget press or an application
+// notification, at a time in seconds of real time since start.
+struct ScriptEvent {
+    enum class Kind { Down, Move, Up, Back, Text, Press, Pause, Focus, Quit, Axis, Action };
+    double time = 0.0;
+    Kind kind = Kind::Down;
+    Vector2 position;
+    std::string text;
+    bool flag = false;
+};
+
 class Input {
 public:
     // The touches that no widget took (a touch that begins on a button, slider, text field
@@ -75,24 +86,30 @@ public:
     void TouchDown(Vector2 position, int fingerId = 0);
     void TouchMove(Vector2 position, int fingerId = 0);
     void TouchUp(Vector2 position, int fingerId = 0);
-    void PressBack() { _backPressed = true; }
-    void SetMoveAxis(Vector2 axis) { _moveAxis = axis; }
-    void PressAction() { _actionPressed = true; }
-    void AddText(const std::string& text) { _text += text; }
+    void PressBack();
+    // The keys' or a controller stick's walk direction (x right, y up, length up to 1).
+    void SetMoveAxis(Vector2 axis);
+    void PressAction();
+    void AddText(const std::string& text);
     void SetScreenSize(int width, int height) {
         _width = width;
         _height = height;
     }
-    void Pause(bool paused) { _pause.OnNext(paused); }
-    void Focus(bool focused) { _focus.OnNext(focused); }
+    void Pause(bool paused);
+    void Focus(bool focused);
     void Quit();
     // A press of a widget named by its path; the widget layer installs the handler.
     using PressHandler = std::function<bool(const std::string& path)>;
     void SetPressHandler(PressHandler handler) { _pressHandler = std::move(handler); }
     bool PressWidget(const std::string& path);
+    // Told of every input fed in, before it takes effect (a recording listens here; the
+    // event's time is left at 0 for the listener to stamp). Null stops it.
+    using FeedListener = std::function<void(const ScriptEvent&)>;
+    void SetFeedListener(FeedListener listener) { _feedListener = std::move(listener); }
 
 private:
     Touch* FindTouch(int fingerId);
+    void Tell(ScriptEvent::Kind kind, Vector2 position = {}, std::string text = {}, bool flag = false);
 
     std::vector<Touch> _touches;
     std::vector<int> _claimed;
@@ -109,6 +126,7 @@ private:
     Subject<bool> _focus;
     Subject<Unit> _quit;
     PressHandler _pressHandler;
+    FeedListener _feedListener;
 };
 
 // Fills Input once per frame, before anything reads it.

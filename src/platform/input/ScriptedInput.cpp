@@ -32,7 +32,12 @@ std::vector<ScriptEvent> ScriptedInput::Parse(const std::string& text, const std
         if (e.time < last) fail("times must not decrease");
         if (!(in >> cmd)) fail("expected a command after the time");
         last = e.time;
-        if (cmd == "down" || cmd == "move" || cmd == "up") {
+        if (cmd == "axis") {
+            e.kind = ScriptEvent::Kind::Axis;
+            if (!(in >> e.position.x >> e.position.y)) fail("'axis' needs x and y");
+        } else if (cmd == "action") {
+            e.kind = ScriptEvent::Kind::Action;
+        } else if (cmd == "down" || cmd == "move" || cmd == "up") {
             e.kind = cmd == "down"   ? ScriptEvent::Kind::Down
                      : cmd == "move" ? ScriptEvent::Kind::Move
                                      : ScriptEvent::Kind::Up;
@@ -105,6 +110,12 @@ void ScriptedInput::Poll(Input& input, double realTime) {
                 break;
             case ScriptEvent::Kind::Quit:
                 input.Quit();
+                break;
+            case ScriptEvent::Kind::Axis:
+                input.SetMoveAxis(e.position);
+                break;
+            case ScriptEvent::Kind::Action:
+                input.PressAction();
                 break;
         }
     }

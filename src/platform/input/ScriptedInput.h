@@ -3,6 +3,8 @@
 //   <seconds> down <x> <y>      a finger touches at (x, y) pixels, origin bottom-left
 //   <seconds> move <x> <y>      the finger moves
 //   <seconds> up <x> <y>        the finger lifts
+//   <seconds> axis <x> <y>      the keys' or stick's walk direction from now on
+//   <seconds> action            the action key (Space, a controller's A)
 //   <seconds> back              the back key
 //   <seconds> text <words...>   typed text (the rest of the line)
 //   <seconds> press <path>      presses the widget at that path under the HUD
@@ -17,15 +19,6 @@
 #include "platform/input/Input.h"
 
 namespace Engine {
-
-struct ScriptEvent {
-    enum class Kind { Down, Move, Up, Back, Text, Press, Pause, Focus, Quit };
-    double time = 0.0;
-    Kind kind = Kind::Down;
-    Vector2 position;
-    std::string text;
-    bool flag = false;
-};
 
 class ScriptedInput final : public IInputSource {
 public:

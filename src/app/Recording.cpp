@@ -1,0 +1,91 @@
+#include "app/Recording.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace App {
+namespace {
+
+constexpr const char* kMagic = "# tamberlok recording 1";
+
+template <class T>
+T Read(const std::string& path, const std::string& key, const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) throw UsageError{"--replay: '" + path + "': bad " + key + " '" + text + "'"};
+    return value;
+}
+
+void ApplyLine(CommandLine& o, const std::string& path, const std::string& key, const std::string& value) {
+    if (key == "seed") {
+        o.Seed = Read<std::uint64_t>(path, key, value);
+    } else if (key == "frames") {
+        if (!o.Frames && !o.Seconds) o.Frames = Read<long>(path, key, value);
+    } else if (key == "scene") {
+        o.Scene = value;
+    } else if (key == "screen") {
+        o.Screen = value;
+    } else if (key == "ads") {
+        o.Ads = value;
+    } else if (key == "player-knives") {
+        o.PlayerKnives = Read<int>(path, key, value);
+    } else if (key == "width") {
+        o.Width = Read<int>(path, key, value);
+    } else if (key == "height") {
+        o.Height = Read<int>(path, key, value);
+    } else if (key == "safe-area") {
+        std::vector<float> m;
+        std::istringstream in(value);
+        for (float f = 0; in >> f;) m.push_back(f);
+        if (m.size() != 4) throw UsageError{"--replay: '" + path + "': bad safe-area '" + value + "'"};
+        o.SafeArea = m;
+    } else {
+        throw UsageError{"--replay: '" + path + "': unknown header '" + key + "'"};
+    }
+}
+
+}  // namespace
+
+std::string Recording::Header(const CommandLine& o, std::uint64_t seed, long frames) {
+    std::ostringstream h;
+    h << kMagic << "\n";
+    h << "#! seed " << seed << "\n";
+    h << "#! frames " << frames << "\n";
+    if (!o.Scene.empty()) h << "#! scene " << o.Scene << "\n";
+    if (!o.Screen.empty()) h << "#! screen " << o.Screen << "\n";
+    h << "#! ads " << o.Ads << "\n";
+    if (o.PlayerKnives) h << "#! player-knives " << *o.PlayerKnives << "\n";
+    h << "#! width " << o.Width << "\n";
+    h << "#! height " << o.Height << "\n";
+    if (o.SafeArea) {
+        const std::vector<float>& m = *o.SafeArea;
+        h << "#! safe-area " << m[0] << " " << m[1] << " " << m[2] << " " << m[3] << "\n";
+    }
+    return h.str();
+}
+
+void Recording::ApplyTo(CommandLine& o, const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw UsageError{"--replay: cannot read '" + path + "'"};
+    std::string line;
+    if (!std::getline(in, line) || line != kMagic) {
+        throw UsageError{"--replay: '" + path + "' is not a recording (no '" + kMagic + "' first line)"};
+    }
+    bool seeded = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("#! ", 0) != 0) continue;
+        const std::string rest = line.substr(3);
+        const std::size_t space = rest.find(' ');
+        if (space == std::string::npos) throw UsageError{"--replay: '" + path + "': bad header line '" + line + "'"};
+        const std::string key = rest.substr(0, space);
+        ApplyLine(o, path, key, rest.substr(space + 1));
+        seeded = seeded || key == "seed";
+    }
+    if (!seeded) throw UsageError{"--replay: '" + path + "' names no seed"};
+    o.ScriptFile = path;
+    o.VirtualClock = true;  // a window watches it frame for frame as it was played
+}
+
+}  // namespace App

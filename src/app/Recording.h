@@ -1,0 +1,22 @@
+#pragma once
+// A recorded run: the launch options that shape a match (seed, start scene, screen size,
+// advertising mode, ...) as "#!" header lines, then every input as a script line. The file
+// is itself a valid --script.
+
+#include <cstdint>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace App {
+
+class Recording {
+public:
+    // The header for a run started with these options and this seed, ending after frames.
+    static std::string Header(const CommandLine& options, std::uint64_t seed, long frames);
+    // Reads the header of F into options (which keep their output files and window choice)
+    // and makes F the run's script. Throws UsageError on a file that is not a recording.
+    static void ApplyTo(CommandLine& options, const std::string& path);
+};
+
+}  // namespace App
