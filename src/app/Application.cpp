@@ -10,6 +10,7 @@
 #include "app/Installers.h"
 #include "app/Recording.h"
 #include "arena/ArenaComponents.h"
+#include "autopilot/Autopilot.h"
 #include "bots/BotModule.h"
 #include "enemies/OpponentsModule.h"
 #include "match/PlayerScoreModel.h"
@@ -86,7 +87,7 @@ void Application::InstallEngineModules() {
         g.screenshotPath = _options.ScreenshotFile;
         g.screenshotAt = _options.ScreenshotAt;
         g.screenshotEvery = _options.ScreenshotEvery;
-        g.installInput = _options.ScriptFile.empty();  // a script plays the input instead
+        g.installInput = _options.ScriptFile.empty() && _options.Autopilot.empty();  // or they play it
         set.Window = g;
     }
     _modules = Engine::InstallModules(*_runtime, set);
@@ -102,7 +103,8 @@ Engine::WebSettings Application::WebSettingsForRun() const {
     Engine::WebSettings s = std::filesystem::exists(file) ? Engine::WebSettings::Load(file) : Engine::WebSettings{};
     // Automated runs (headless, on the virtual clock, or playing a script: tests, benchmarks,
     // screenshot runs) never send a request off this machine on their own.
-    if (_options.Headless || _options.VirtualClock || !_options.ScriptFile.empty()) s.ProbeUrl = s.HeadlessProbeUrl;
+    if (_options.Headless || _options.VirtualClock || !_options.ScriptFile.empty() || !_options.Autopilot.empty())
+        s.ProbeUrl = s.HeadlessProbeUrl;
     if (!_options.ProbeUrl.empty()) s.ProbeUrl = _options.ProbeUrl;
     return s;
 }
@@ -182,6 +184,10 @@ void Application::Boot() {
     _runtime = std::make_unique<Engine::Runtime>(ro, std::move(clock));
     InstallEngineModules();
     if (script) _runtime->SetInputSource(std::move(script));
+    if (!_options.Autopilot.empty()) {
+        _runtime->SetInputSource(std::make_unique<Autopilot::Autopilot>(
+            _runtime->GetWorld(), *Autopilot::Autopilot::StyleNamed(_options.Autopilot)));
+    }
     if (!_options.RecordFile.empty()) {
         _recorder = std::make_unique<Engine::InputRecorder>(_runtime->Input(), _runtime->Time());
     }

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/Recording.h"
+#include "autopilot/Autopilot.h"
 
 #include <algorithm>
 #include <charconv>
@@ -85,6 +86,7 @@ const char* CommandLine::Usage() {
            "  --safe-area L,T,R,B pretend unsafe screen margins in pixels (a notched phone)\n"
            "  --record F          write the run's seed, launch options and every input to F\n"
            "  --replay F          play a recorded run again (the same dump to the last digit)\n"
+           "  --autopilot NAME    a stand-in player plays by finger: careful, greedy or aggressive\n"
            "  --help              this text\n";
 }
 
@@ -113,6 +115,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         {"--safe-area", [&](const std::string& v) { c.SafeArea = SafeAreaList(v); }},
         {"--record", [&](const std::string& v) { c.RecordFile = v; }},
         {"--replay", [&](const std::string& v) { c.ReplayFile = v; }},
+        {"--autopilot", [&](const std::string& v) { c.Autopilot = v; }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -132,6 +135,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if (!c.ReplayFile.empty()) {
         if (!c.ScriptFile.empty()) throw UsageError{"--replay plays its own inputs; drop --script"};
         Recording::ApplyTo(c, c.ReplayFile);
+    }
+    if (!c.Autopilot.empty()) {
+        if (!Autopilot::Autopilot::StyleNamed(c.Autopilot)) {
+            throw UsageError{"--autopilot: '" + c.Autopilot + "' is not one of careful, greedy, aggressive"};
+        }
+        if (!c.ScriptFile.empty()) throw UsageError{"--autopilot plays the input itself; drop --script/--replay"};
     }
     if (c.Seconds && *c.Seconds < 0) throw UsageError{"--seconds must not be negative"};
     if (c.Frames && *c.Frames < 0) throw UsageError{"--frames must not be negative"};

@@ -55,6 +55,24 @@ check "played as a --script with the same seed it gives the same dump" cmp -s "$
 "$bin" --headless --replay "$work/u.txt" --dump-state "$work/ub.json" --data-dir "$work/du2" >/dev/null 2>&1
 check "an unseeded recording replays exactly" cmp -s "$work/ua.json" "$work/ub.json"
 
+# The autopilot plays by finger: its recorded touches replay exactly, and each style plays
+# the seeded match its own way (and not as a match nobody touches).
+"$bin" --headless --scene Arena --seed 4 --seconds 30 --dump-state "$work/idle.json" --data-dir "$work/di" >/dev/null 2>&1
+for style in careful greedy aggressive; do
+  "$bin" --headless --scene Arena --seed 4 --seconds 30 --autopilot $style --record "$work/ap-$style.txt" \
+    --dump-state "$work/ap-$style.json" --data-dir "$work/dap-$style" >/dev/null 2>&1
+  check "autopilot $style: the run exits 0" test $? -eq 0
+  check "autopilot $style: it touched the screen" grep -q -E '^[0-9.e+-]+ down ' "$work/ap-$style.txt"
+  check "autopilot $style: the match differs from an untouched one" bash -c "! cmp -s '$work/idle.json' '$work/ap-$style.json'"
+  "$bin" --headless --replay "$work/ap-$style.txt" --dump-state "$work/apr-$style.json" --data-dir "$work/dapr-$style" \
+    >/dev/null 2>&1
+  check "autopilot $style: the recording replays exactly" cmp -s "$work/ap-$style.json" "$work/apr-$style.json"
+done
+check "the careful and the aggressive autopilot play differently" \
+  bash -c "! cmp -s '$work/ap-careful.json' '$work/ap-aggressive.json'"
+"$bin" --headless --autopilot reckless >/dev/null 2>"$work/err"
+check "an unknown autopilot style is a usage error (exit 2)" test $? -eq 2
+
 # Bad recordings are usage errors before the run.
 printf '0.5 down 1 1\n' >"$work/plain.txt"
 printf '# tamberlok recording 1\n#! frames 10\n' >"$work/noseed.txt"
