@@ -78,7 +78,12 @@ void Recording::ApplyTo(CommandLine& o, const std::string& path) {
         if (line.rfind("#! ", 0) != 0) continue;
         const std::string rest = line.substr(3);
         const std::size_t space = rest.find(' ');
-        if (space == std::string::npos) throw UsageError{"--replay: '" + path + "': bad header line '" + line + "'"};
+        if (space == std::string::npos) {
+            std::string message = "--replay: '" + path + "': bad header line '";
+            message += line;
+            message += "'";
+            throw UsageError{message};
+        }
         const std::string key = rest.substr(0, space);
         ApplyLine(o, path, key, rest.substr(space + 1));
         seeded = seeded || key == "seed";

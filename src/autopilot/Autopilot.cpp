@@ -127,7 +127,8 @@ void Autopilot::Poll(Engine::Input& input, double /*realTime*/) {
 }
 
 void Autopilot::Steer(Engine::Input& input, Engine::Vector2 direction) {
-    const Engine::Vector2 middle{input.ScreenWidth() * 0.5F, input.ScreenHeight() * 0.3F};
+    const Engine::Vector2 middle{static_cast<float>(input.ScreenWidth()) * 0.5F,
+                                 static_cast<float>(input.ScreenHeight()) * 0.3F};
     if (!_down || _strokeFrames >= kStrokeFrames) {
         Lift(input);
         _finger = middle;
