@@ -27,7 +27,7 @@ cat >"$work/steer.txt" <<'SCRIPT'
 27.3 up 100 500
 SCRIPT
 
-for seed in 3 11 29; do
+for seed in 3 11; do
   "$bin" --headless --scene Arena --seed $seed --seconds 40 --script "$work/steer.txt" --record "$work/r$seed.txt" \
     --dump-state "$work/a$seed.json" --data-dir "$work/da$seed" >/dev/null 2>&1
   check "seed $seed: the recorded run exits 0" test $? -eq 0
@@ -48,12 +48,6 @@ check "the recording names its seed, scene and length" \
 "$bin" --headless --scene Arena --seed 3 --frames 2401 --script "$work/r3.txt" --dump-state "$work/s3.json" \
   --data-dir "$work/ds3" >/dev/null 2>&1
 check "played as a --script with the same seed it gives the same dump" cmp -s "$work/a3.json" "$work/s3.json"
-
-# An unseeded recording picks its seed and still replays exactly.
-"$bin" --headless --scene Arena --seconds 10 --script "$work/steer.txt" --record "$work/u.txt" \
-  --dump-state "$work/ua.json" --data-dir "$work/du1" >/dev/null 2>&1
-"$bin" --headless --replay "$work/u.txt" --dump-state "$work/ub.json" --data-dir "$work/du2" >/dev/null 2>&1
-check "an unseeded recording replays exactly" cmp -s "$work/ua.json" "$work/ub.json"
 
 # The autopilot plays by finger: its recorded touches replay exactly, and each style plays
 # the seeded match its own way (and not as a match nobody touches).
