@@ -18,6 +18,7 @@
 #include "platform/templates/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenSystem.h"
+#include "player/JoystickView.h"
 #include "player/PlayerStartKnives.h"
 #include "player/WeaponConfig.h"
 #include "profile/ProfilerManager.h"
@@ -77,6 +78,7 @@ void PlayerCharacterController::Start() {
     SubscribeSignals();
     for (Engine::GameObject* bot : GetWorld().FindGameObjectsWithTag("EnemyPlayer"))
         _enemyPlayers.push_back(bot->Handle());
+    ShowJoystick();
     InitKnives();
     OnRingChanged(static_cast<int>(GetKnivesList().size()));
     GatherStartKnives();
@@ -167,7 +169,16 @@ void PlayerCharacterController::OnDestroy() {
     _speedActive.Dispose();
     _shieldActive.Dispose();
     coin.Kill();
+    if (Engine::GameObject* view = _joystickView.Get()) GetWorld().Destroy(*view);
     Fire(Signals::OnGameOverSignal{});
+}
+
+void PlayerCharacterController::ShowJoystick() {
+    // Worlds without the widget layer (headless tests of the character) have no such template.
+    if (!_library->Has(kJoystickTemplate)) return;
+    Engine::GameObject& view = _library->Instantiate(kJoystickTemplate);
+    _joystickView = view.Handle();
+    if (auto* joystick = view.GetComponent<JoystickView>()) joystick->Follow(*this, *_input, *_time);
 }
 
 const std::string& PlayerCharacterController::CoinText() const {

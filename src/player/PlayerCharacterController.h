@@ -54,6 +54,7 @@ public:
 
     static constexpr float kJoystickThreshold = 20.0F;  // pixels between anchor and finger
     static constexpr double kDoubleTapWindow = 0.5;
+    static constexpr const char* kJoystickTemplate = "JoystickView";
     static constexpr float kStickMinimum = 0.05F;  // keys or stick held at least this far steer
     static constexpr double kFootstepPeriod = 0.25;
     static constexpr float kWalkSpeed = 2.0F;  // metres per second at multiplyer 1
@@ -141,6 +142,7 @@ private:
     void OnTouchBegan(Engine::Vector2 position);
     void OnJoystick(Engine::Vector2 position);
     void ReadStick();
+    void ShowJoystick();
     void CountTap();
     // Eases `force` toward a unit direction (anchor minus finger) and starts walking.
     void Steer(Engine::Vector2 direction);
@@ -201,6 +203,7 @@ private:
     bool _godMode = false;
     Engine::Disposable _shieldActive, _speedActive, _footsteps;
     bool _subscribedSignals = false;
+    Engine::ObjectHandle _joystickView;
 };
 
 template <class S>

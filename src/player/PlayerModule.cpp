@@ -10,6 +10,7 @@
 #include "platform/templates/ComponentRegistry.h"
 #include "platform/templates/TemplateLibrary.h"
 #include "player/CameraFollowController.h"
+#include "player/JoystickView.h"
 #include "player/PlayerAnimListener.h"
 #include "player/PlayerCharacterController.h"
 #include "player/SandboxKnifeScatter.h"
@@ -30,6 +31,7 @@ void RegisterComponents(Engine::ComponentRegistry& r) {
     r.Register<YellowManAnimationHandler>("YellowManAnimationHandler");
     r.Register<SandboxRival>("SandboxRival");
     r.Register<SandboxKnifeScatter>("SandboxKnifeScatter");
+    r.Register<JoystickView>("JoystickView");
 }
 
 void BindWeaponConfig(Engine::Container& c, const std::string& assetsDir, const Engine::TemplateLibrary& library) {
