@@ -128,6 +128,9 @@ public:
 
     [[nodiscard]] int Id() const { return _id; }
     [[nodiscard]] const std::string& NickName() const { return _nickName; }
+    [[nodiscard]] int FighterId() const override { return _id; }
+    [[nodiscard]] std::string FighterName() const override { return _nickName; }
+    [[nodiscard]] Engine::Color FighterColor() const override { return LabelColor(); }
     [[nodiscard]] int KnivesHeld() const { return static_cast<int>(_ring.GetKnivesList().size()); }
     [[nodiscard]] const std::array<int, kBots>& Ids() const { return ids; }
     [[nodiscard]] bool AgentActive() const { return _agentActive; }

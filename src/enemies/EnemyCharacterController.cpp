@@ -16,6 +16,7 @@
 #include "platform/templates/FieldReader.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenSystem.h"
+#include "player/IRingCharacter.h"
 
 namespace Opponents {
 
@@ -69,6 +70,8 @@ void EnemyCharacterController::Start() {
     if (_knife != nullptr) {
         BindToLifetime(_knife->TriggerEnters().Subscribe([this](Engine::Collider* const& other) {
             if (other == nullptr || !other->gameObject().CompareTag(Core::Tags::Player)) return;
+            if (auto* victim = other->gameObject().GetComponent<Player::IRingCharacter>())
+                victim->StruckBy(gameObject());
             GetWorld().Destroy(other->gameObject());
         }));
     }

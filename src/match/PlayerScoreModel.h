@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "match/DeathRecap.h"
 #include "platform/reactive/Disposable.h"
 #include "platform/reactive/Observable.h"
 #include "platform/time/Timers.h"
@@ -36,6 +37,8 @@ public:
     [[nodiscard]] IntProperty& Wave() { return _wave; }
     // Whether the loading screen's reachability probe succeeded.
     [[nodiscard]] Engine::ReactiveProperty<bool>& Online() { return _online; }
+    // What ended the player's last match, for the lose screen (cleared when a character starts).
+    [[nodiscard]] DeathRecap& LastDeath() { return _lastDeath; }
 
     void ZeroScore();
     void WrapScore(int loadNumber) { Score()->SetValue(loadNumber); }
@@ -60,6 +63,7 @@ private:
     IntProperty _wave{1};
     Engine::ReactiveProperty<bool> _online{false};
     Engine::Disposable _clock;
+    DeathRecap _lastDeath;
 };
 
 }  // namespace Match

@@ -2,6 +2,10 @@
 // The contracts a knife uses to act on the characters it touches: ring carriers (the player
 // and the bots) and the path-walking enemies.
 
+#include <string>
+
+#include "platform/math/Vector.h"
+
 namespace Engine {
 class GameObject;
 }
@@ -21,6 +25,12 @@ public:
     [[nodiscard]] virtual bool Alive() const = 0;
     [[nodiscard]] virtual bool GodModeOn() const = 0;
     [[nodiscard]] virtual float SpeedFactor() const = 0;
+    // Names the object whose weapon is about to strike the character (a rival or a walker).
+    virtual void StruckBy(Engine::GameObject& /*killer*/) {}
+    // A rival's index (0 to 3), name and label colour; -1, empty and white for the others.
+    [[nodiscard]] virtual int FighterId() const { return -1; }
+    [[nodiscard]] virtual std::string FighterName() const { return {}; }
+    [[nodiscard]] virtual Engine::Color FighterColor() const { return Engine::Color::White(); }
 };
 
 // A path-walking enemy: one touch of a ring knife kills it and its weapon joins the ring.

@@ -79,6 +79,7 @@ void PlayerCharacterController::Start() {
     for (Engine::GameObject* bot : GetWorld().FindGameObjectsWithTag("EnemyPlayer"))
         _enemyPlayers.push_back(bot->Handle());
     ShowJoystick();
+    if (_playerScoreModel != nullptr) _playerScoreModel->LastDeath() = {};
     InitKnives();
     OnRingChanged(static_cast<int>(GetKnivesList().size()));
     GatherStartKnives();
@@ -170,7 +171,34 @@ void PlayerCharacterController::OnDestroy() {
     _shieldActive.Dispose();
     coin.Kill();
     if (Engine::GameObject* view = _joystickView.Get()) GetWorld().Destroy(*view);
+    // A path-walking enemy's weapon removes the character without the fall.
+    if (Engine::GameObject* killer = _struckBy.Get();
+        killer != nullptr && !_dying && !killer->CompareTag("EnemyPlayer")) {
+        RecordDeath();
+    }
     Fire(Signals::OnGameOverSignal{});
+}
+
+void PlayerCharacterController::StruckBy(Engine::GameObject& killer) { _struckBy = killer.Handle(); }
+
+void PlayerCharacterController::RecordDeath() {
+    Engine::GameObject* killer = _struckBy.Get();
+    if (killer == nullptr || _playerScoreModel == nullptr) return;
+    Match::DeathRecap r;
+    r.playerKnives = static_cast<int>(GetKnivesList().size());
+    r.secondsLeft = _playerScoreModel->Timer()->Value();
+    const auto* rival = killer->CompareTag("EnemyPlayer") ? killer->GetComponent<IRingCharacter>() : nullptr;
+    if (rival != nullptr) {
+        r.cause = Match::DeathRecap::Cause::Rival;
+        r.killerId = rival->FighterId();
+        r.killerName = rival->FighterName();
+        r.killerColor = rival->FighterColor();
+        r.killerKnives = static_cast<int>(rival->Ring().GetKnivesList().size());
+    } else {
+        r.cause = Match::DeathRecap::Cause::Walker;
+        r.killerKnives = 1;  // the weapon in its hand
+    }
+    _playerScoreModel->LastDeath() = r;
 }
 
 void PlayerCharacterController::ShowJoystick() {

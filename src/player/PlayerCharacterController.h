@@ -115,6 +115,7 @@ public:
     [[nodiscard]] bool Alive() const override { return _alive; }
     [[nodiscard]] bool GodModeOn() const override { return _godMode; }
     [[nodiscard]] float SpeedFactor() const override { return multiplyer; }
+    void StruckBy(Engine::GameObject& killer) override;
 
     // IKnifeRingOwner: the player's hooks.
     [[nodiscard]] bool RingEnemyEquipped() const override { return false; }
@@ -143,6 +144,8 @@ private:
     void OnJoystick(Engine::Vector2 position);
     void ReadStick();
     void ShowJoystick();
+    // Writes what is killing the character into the score model's recap.
+    void RecordDeath();
     void CountTap();
     // Eases `force` toward a unit direction (anchor minus finger) and starts walking.
     void Steer(Engine::Vector2 direction);
@@ -204,6 +207,7 @@ private:
     Engine::Disposable _shieldActive, _speedActive, _footsteps;
     bool _subscribedSignals = false;
     Engine::ObjectHandle _joystickView;
+    Engine::ObjectHandle _struckBy;
 };
 
 template <class S>

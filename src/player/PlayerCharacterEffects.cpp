@@ -132,6 +132,7 @@ void PlayerCharacterController::DeathRagdoll() {
     if (GetKnivesList().size() > 3) return;
     // A second hit while the body already falls changes nothing: the character goes once.
     if (_dying) return;
+    RecordDeath();
     _touch = false;
     _screenTaps = 0;
     if (_knifeAddTrigger != nullptr) _knifeAddTrigger->SetEnabled(false);

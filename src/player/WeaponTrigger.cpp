@@ -109,7 +109,10 @@ void WeaponTrigger::OnCharacterHit(Engine::Collider& other) {
     }
     const bool player = touched.CompareTag(Core::Tags::Player);
     if (player && !_enemyEquipped) return;
-    if (IRingCharacter* victim = CharacterOf(&touched)) victim->DeathRagdoll(!_enemyEquipped);
+    if (IRingCharacter* victim = CharacterOf(&touched)) {
+        if (player) victim->StruckBy(*owner);
+        victim->DeathRagdoll(!_enemyEquipped);
+    }
 }
 
 bool WeaponTrigger::FromOneParentCheck(Engine::Collider& one) const {

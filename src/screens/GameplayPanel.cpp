@@ -133,6 +133,7 @@ void GameplayPanel::OnTimer(int seconds) {
     if (seconds > 0) return;
     if (PlayerBeaten(_scores)) {
         _signalBus->Fire(Signals::OnSfxAudioPlay{Core::SfxType::WaveComplete});
+        RecordClockLoss();
         StopTheGame(&GameplayPanel::AnnounceLoss);
     } else {
         _signalBus->Fire(Signals::OnSfxAudioPlay{Core::SfxType::Dead});
@@ -147,6 +148,21 @@ void GameplayPanel::StopTheGame(void (GameplayPanel::*done)()) {
         .SetUnscaled()
         .SetLink(gameObject())
         .OnComplete([this, done] { (this->*done)(); });
+}
+
+void GameplayPanel::RecordClockLoss() {
+    int leader = 0;
+    for (int bot = 1; bot < kRivals; ++bot) {
+        if (_scores[bot + 1] > _scores[leader + 1]) leader = bot;
+    }
+    Match::DeathRecap r;
+    r.cause = Match::DeathRecap::Cause::Clock;
+    r.killerId = leader;
+    r.killerName = _rivalNames[leader];
+    r.killerColor = _rivalColors[leader];
+    r.killerKnives = _scores[leader + 1];
+    r.playerKnives = _scores[0];
+    _scoreModel->LastDeath() = r;
 }
 
 void GameplayPanel::AnnounceLoss() { _signalBus->Fire(Signals::OnGameOverSignal{true}); }
@@ -164,6 +180,8 @@ void GameplayPanel::UpdateNicks(const Signals::OnKnviesUiUpdateSignal& e) {
         _scores[0] = e.Knives;
     } else if (e.Id >= 0 && e.Id < kRivals) {
         const int row = e.Id + 1;
+        _rivalNames[e.Id] = e.NickName;
+        _rivalColors[e.Id] = e.Color;
         _nickName = e.NickName;
         ShortenNickName(_nickName);
         SetRowName(row, _nickName);

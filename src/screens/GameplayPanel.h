@@ -77,6 +77,8 @@ private:
     // Slows the game to a stop over 2 s of real time, then runs `done`.
     void StopTheGame(void (GameplayPanel::*done)());
     void AnnounceLoss();
+    // Writes the time-up loss (the leading rival and both counts) into the score model's recap.
+    void RecordClockLoss();
     void AnnounceWin();
     void ShowGroup(int bot, ArrowSide side);
     void SetRowName(int row, const std::string& name);
@@ -120,6 +122,8 @@ private:
     std::string _clockText;
     std::string _nickName;
     std::string _countText;
+    std::array<std::string, kRivals> _rivalNames{};
+    std::array<Engine::Color, kRivals> _rivalColors{};
 };
 
 }  // namespace Screens

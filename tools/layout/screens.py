@@ -302,7 +302,7 @@ def skins():
 
 # Results and the older screens -----------------------------------------------------------
 
-def result(cls, factory, title, color):
+def result(cls, factory, title, color, recap=False):
     # Opaque: the character's name label, right behind the card, does not show through its numbers.
     card = pill("Card", "center", (0, 170), (900, 740), color=PANEL[:7], children=[
         label("Title", title, TITLE, "top", (0, -40), (860, 150), color=color, outline=0.1),
@@ -318,6 +318,11 @@ def result(cls, factory, title, color):
               stretch("Fill", [image("panel", GRASS, sliced=True, border=0.35)])]),
         node("EarnedCaption", at("top", (80, -335), (300, 50)), [text("coins earned", SMALL, CALM, "left", outline=0)]),
     ])
+    if recap:
+        # One line under the fields: what ended the match, the rival's mark before it.
+        card["children"] += [icon("RecapMark", "mark_circle", "top", (-405, -688), 52),
+                             node("RecapText", at("top", (35, -688), (800, 60)),
+                                  [text("", 34, CALM, "left", outline=0, rich=True)])]
     earn = button("Earn2xButton", "bottom", (-250, 72), (460, 210), "x2", GRASS, icon_sprite="video")
     cont = button("ContinueButton", "bottom", (250, 72), (460, 210), "CONTINUE", ORANGE, caption_size=64)
     return screen(cls, [card, earn, cont], factory, shade=True)
@@ -346,7 +351,7 @@ def target():
 
 def all_screens():
     return [gameplay(), game_panel(), home(), enter_app(), loading(), skins(),
-            result("LosePanel", "NewLosePanel", "DEFEAT", RED),
+            result("LosePanel", "NewLosePanel", "DEFEAT", RED, recap=True),
             result("WinPanel", "NewWinPanel", "VICTORY!", GOLD),
             menu_card("PausePanel", "PausePanel", "PAUSED", WHITE,
                       [("ContinueBtn", "CONTINUE", ORANGE, "play"), ("RestartBtn", "RESTART", SKY, "restart"),

@@ -1,0 +1,54 @@
+#include "match/DeathRecap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace Match {
+
+namespace {
+
+std::string Hex(Engine::Color c) {
+    const auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); };
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
+    return buf;
+}
+
+// The name in its colour; a '<' in a name would open a tag, so it never reaches the text.
+std::string ColouredName(const std::string& name, Engine::Color c) {
+    std::string plain = name;
+    std::erase(plain, '<');
+    if (plain.empty()) plain = "A rival";
+    return "<color=" + Hex(c) + ">" + plain + "</color>";
+}
+
+std::string Knives(int n) { return std::to_string(n) + (n == 1 ? " knife" : " knives"); }
+
+std::string Clock(int seconds) {
+    const int s = std::max(0, seconds);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d:%02d", s / 60, s % 60);
+    return buf;
+}
+
+}  // namespace
+
+std::string DeathRecap::Line() const {
+    const std::string yours = " to your " + std::to_string(playerKnives);
+    switch (cause) {
+        case Cause::None:
+            return {};
+        case Cause::Rival:
+            return ColouredName(killerName, killerColor) + " got you: " + Knives(killerKnives) + yours + ", " +
+                   Clock(secondsLeft) + " left";
+        case Cause::Walker:
+            return "A wandering enemy got you: " + Knives(killerKnives) + yours + ", " + Clock(secondsLeft) + " left";
+        case Cause::Clock:
+            return "Time ran out with " + ColouredName(killerName, killerColor) + " ahead: " + Knives(killerKnives) +
+                   yours;
+    }
+    return {};
+}
+
+}  // namespace Match
