@@ -1,8 +1,8 @@
 #pragma once
 // The drawn joystick: while a finger steers, a translucent base at the joystick's trailing
 // anchor and a knob at the finger, kept clear of the character, fading out after the finger
-// lifts. It lives on a widget root of its own (template "JoystickView") that the player's
-// character makes and removes with itself.
+// lifts. It lives on a widget root of its own (template "JoystickView", in templates/hud)
+// that the player's character makes and removes with itself.
 
 #include "platform/math/Vector.h"
 #include "platform/scene/Component.h"

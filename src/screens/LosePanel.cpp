@@ -12,6 +12,10 @@
 
 namespace Screens {
 
+namespace {
+constexpr float kLighten = 0.5F;
+}  // namespace
+
 void LosePanel::Awake() {
     ResultPanel::Awake();
     _recapText = Engine::Ui::FindWidget<Engine::Ui::Text>(gameObject(), "_recapText");
@@ -25,14 +29,17 @@ void LosePanel::Initialize(Core::ObjectArray param, UI::ActionList actions, UI::
 }
 
 void LosePanel::ShowRecap() {
-    const Match::DeathRecap& recap = _scoreModel->LastDeath();
+    Match::DeathRecap recap = _scoreModel->LastDeath();
+    // The bots' colours are deep; lifted toward white they keep their hue and read on the card.
+    Engine::Color& c = recap.killerColor;
+    c = {c.r + (1.0F - c.r) * kLighten, c.g + (1.0F - c.g) * kLighten, c.b + (1.0F - c.b) * kLighten, 1.0F};
     if (_recapText != nullptr) _recapText->SetText(recap.Line());
     if (_recapMark == nullptr) return;
     const bool marked = recap.killerId >= 0 && recap.cause != Match::DeathRecap::Cause::None;
     _recapMark->gameObject().SetActive(marked);
     if (!marked) return;
     std::string sprite = std::string("mark_") + Opponents::RivalMarks::Name(Opponents::RivalMarks::Of(recap.killerId));
-    for (char& c : sprite) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& ch : sprite) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     _recapMark->SetSprite(sprite);
     _recapMark->SetColor(recap.killerColor);
 }

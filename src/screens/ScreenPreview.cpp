@@ -5,6 +5,7 @@
 
 #include "bots/PlayerEnemy.h"
 #include "core/Signals.h"
+#include "enemies/EnemyManager.h"
 #include "match/PlayerScoreModel.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -44,12 +45,19 @@ ScreenPreviewRequest ScreenPreviewRequest::Parse(const std::string& value) {
         r.Screen = value.substr(0, value.size() - kLive.size());
         r.Live = true;
     }
+    for (const std::string kind : {"rival", "walker", "clock"}) {
+        const std::string suffix = ":" + kind;
+        if (value.size() > suffix.size() && value.ends_with(suffix)) {
+            r.Screen = value.substr(0, value.size() - suffix.size());
+            r.Recap = kind;
+        }
+    }
     return r;
 }
 
 bool ScreenPreview::Accepts(const std::string& value) {
     const ScreenPreviewRequest r = ScreenPreviewRequest::Parse(value);
-    return Knows(r.Screen) && (!r.Live || r.Screen == "GameplayPanel");
+    return Knows(r.Screen) && (!r.Live || r.Screen == "GameplayPanel") && (r.Recap.empty() || r.Screen == "LosePanel");
 }
 
 void ScreenPreview::Construct(Engine::SignalBus& bus, Engine::World& world, Engine::Timers& timers, Engine::Time& time,
@@ -64,6 +72,7 @@ void ScreenPreview::Construct(Engine::SignalBus& bus, Engine::World& world, Engi
     _score = &score;
     _screen = request.Screen;
     _live = request.Live;
+    _recap = request.Recap;
 }
 
 void ScreenPreview::Initialize() {
@@ -102,6 +111,7 @@ void ScreenPreview::Open() {
     if (_screen == "LosePanel" || _screen == "WinPanel") {
         _score->Score()->SetValue(37);
         _score->Kills().SetValue(3);
+        SampleRecap();
     }
     if (_screen == "GameplayPanel" || _screen == "GamePanel" || _screen == "PausePanel" || _screen == "GameOverPanel") {
         // The match controller's part: a fresh clock before the display opens.
@@ -114,6 +124,18 @@ void ScreenPreview::Open() {
     if (Frozen(_screen)) {
         _timersBag.Add(_timers->Timer(kSettle).Subscribe([this](const std::int64_t&) { Freeze(); }));
     }
+}
+
+void ScreenPreview::SampleRecap() {
+    Match::DeathRecap r;
+    if (_recap == "rival") {
+        r = {Match::DeathRecap::Cause::Rival, "Timothy", Opponents::EnemyManager::BotColor(0), 0, 9, 2, 43};
+    } else if (_recap == "walker") {
+        r = {Match::DeathRecap::Cause::Walker, "", Engine::Color::White(), -1, 1, 3, 61};
+    } else if (_recap == "clock") {
+        r = {Match::DeathRecap::Cause::Clock, "Amber", Opponents::EnemyManager::BotColor(3), 3, 7, 4, 0};
+    }
+    _score->LastDeath() = r;
 }
 
 void ScreenPreview::SampleMatch() {

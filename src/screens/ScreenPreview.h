@@ -31,11 +31,12 @@ class IUIManager;
 namespace Screens {
 
 // Which screen `--screen` asked for; "NAME:live" opens it without sample data, over the
-// running match.
+// running match; "LosePanel:rival", ":walker" or ":clock" shows a sample recap of that death.
 struct ScreenPreviewRequest {
     std::string Screen;
     bool Live = false;
-    // Reads "NAME" or "NAME:live".
+    std::string Recap;
+    // Reads "NAME", "NAME:live" or "LosePanel:KIND".
     static ScreenPreviewRequest Parse(const std::string& value);
 };
 
@@ -61,6 +62,7 @@ private:
     void SampleMatch();
     void FeedRivals();
     void Freeze();
+    void SampleRecap();
 
     Engine::SignalBus* _bus = nullptr;
     Engine::World* _world = nullptr;
@@ -71,6 +73,7 @@ private:
     UI::IUIManager* _ui = nullptr;
     std::string _screen;
     bool _live = false;
+    std::string _recap;
     std::map<std::string, Opener> _openers;
     Engine::SignalSubscription _started;
     Engine::CompositeDisposable _timersBag;
