@@ -41,7 +41,7 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() {
     Widget::OnDisable();
-    if (System() != nullptr) System()->RemoveCanvas(*this);
+    if (UiSystem* ui = LiveSystem()) ui->RemoveCanvas(*this);
 }
 
 void Canvas::SetMatch(float match) {

@@ -158,7 +158,7 @@ void InputField::Unfocus() {
     if (!_focused) return;
     _focused = false;
     if (_input != nullptr) _input->SetTextInputWanted(false);
-    if (System() != nullptr) System()->SetFocus(nullptr);
+    if (UiSystem* ui = LiveSystem()) ui->SetFocus(nullptr);
     Show();
     _endEdit.OnNext(_value);
 }

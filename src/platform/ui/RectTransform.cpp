@@ -94,7 +94,7 @@ void RectTransform::Awake() { _ui = GetWorld().TryGetSystem<UiSystem>(); }
 
 void RectTransform::Changed() {
     ++_stamp;
-    if (_ui != nullptr) _ui->MarkDirty();
+    if (_ui != nullptr && GetWorld().TryGetSystem<UiSystem>() == _ui) _ui->MarkDirty();
 }
 
 RectTransform* RectTransform::ParentRect() const {

@@ -13,7 +13,7 @@ void SafeArea::OnEnable() {
 
 void SafeArea::OnDisable() {
     Widget::OnDisable();
-    if (System() != nullptr) System()->RemoveSafeArea(*this);
+    if (UiSystem* ui = LiveSystem()) ui->RemoveSafeArea(*this);
 }
 
 void SafeArea::Apply(float width, float height, const SafeInsets& insets) {

@@ -49,7 +49,11 @@ UiSystem::UiSystem(World& world, Input& input, const UiFiles& files)
     _world.AddListener(this);
 }
 
-UiSystem::~UiSystem() { _world.RemoveListener(this); }
+UiSystem::~UiSystem() {
+    _world.RemoveListener(this);
+    // Widgets that outlive the layer (destroyed with the world) must find it gone.
+    if (_world.TryGetSystem<UiSystem>() == this) _world.SetSystem<UiSystem>(nullptr);
+}
 
 bool UiSystem::Relevant(const GameObject& o) { return o.GetComponent<RectTransform>() != nullptr; }
 

@@ -17,8 +17,12 @@ void Widget::OnDestroy() {
     MarkDirty();
 }
 
+UiSystem* Widget::LiveSystem() const {
+    return _ui != nullptr && GetWorld().TryGetSystem<UiSystem>() == _ui ? _ui : nullptr;
+}
+
 void Widget::MarkDirty() const {
-    if (_ui != nullptr) _ui->MarkDirty();
+    if (UiSystem* ui = LiveSystem()) ui->MarkDirty();
 }
 
 }  // namespace Engine::Ui

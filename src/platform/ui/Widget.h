@@ -21,6 +21,8 @@ public:
 protected:
     void MarkDirty() const;
     [[nodiscard]] UiSystem* System() const { return _ui; }
+    // The widget layer while it still exists: at shutdown the layer can go before the objects.
+    [[nodiscard]] UiSystem* LiveSystem() const;
 
 private:
     RectTransform* _rect = nullptr;
