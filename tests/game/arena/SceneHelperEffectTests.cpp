@@ -17,6 +17,8 @@ struct EffectCase {
     bool gone;       // destroyed (or deactivated) by then
 };
 
+void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
+
 class SelfRemovingEffect : public ::testing::TestWithParam<EffectCase> {};
 
 TEST_P(SelfRemovingEffect, GoesOnceItsParticlesAreDoneAndTellsItsListenersOnce) {

@@ -19,6 +19,8 @@ struct FadeCase {
     bool activeAtEnd;
 };
 
+void PrintTo(const FadeCase& c, std::ostream* os) { *os << c.name; }
+
 class BackdropFade : public ::testing::TestWithParam<FadeCase> {};
 
 TEST_P(BackdropFade, TakesHalfASecondOfGameTimeAndSwitchesTheObject) {

@@ -13,6 +13,8 @@ struct BackCase {
     std::size_t stackAfter;
 };
 
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+
 class BackKey : public ::testing::TestWithParam<BackCase> {};
 
 TEST_P(BackKey, ClosesTheTopScreenAtOnceOnlyWhenAnotherIsBelow) {
@@ -141,6 +143,8 @@ struct BackdropCase {
     bool dimmed;
     float target;
 };
+
+void PrintTo(const BackdropCase& c, std::ostream* os) { *os << c.name; }
 
 class BackdropPlacement : public ::testing::TestWithParam<BackdropCase> {};
 

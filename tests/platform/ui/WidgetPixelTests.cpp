@@ -27,6 +27,8 @@ struct ScreenCase {
     int height;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
 class WidgetPixels : public ::testing::TestWithParam<ScreenCase> {};
 
 bool Near(Engine::Pixel p, int r, int g, int b) {
