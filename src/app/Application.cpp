@@ -156,6 +156,7 @@ void Application::Boot() {
     Engine::PlatformInfo::SetDataFolder(_launch.AssetsDir);
 
     if (!_options.DumpStateFile.empty()) CheckWritable("--dump-state", _options.DumpStateFile);
+    if (!_options.MatchLogFile.empty()) CheckWritable("--match-log", _options.MatchLogFile);
     if (!_options.ScreenshotFile.empty()) CheckWritable("--screenshot", _options.ScreenshotFile);
     _launch.StartScreen = _options.Screen;
     if (!_launch.StartScreen.empty()) {
@@ -212,6 +213,10 @@ void Application::Boot() {
     CoreInstaller(_coreSettings).InstallBindings(app);
     SceneLoaderInstaller::InstallBindings(app);
     AddStateSections();
+    if (!_options.MatchLogFile.empty()) {
+        _matchLog = std::make_unique<MatchLog::MatchLogger>(_runtime->GetWorld(), _runtime->Time(), _runtime->Scenes(),
+                                                            app, _modules.Navigation);
+    }
     _runtime->StartApplication();
 
     if (_launch.StartScene.empty()) {
@@ -246,6 +251,7 @@ void Application::AddStateSections() {
 
 void Application::Frame() {
     _runtime->Frame();
+    if (_matchLog) _matchLog->Observe();
     if (!_options.Headless) _runtime->Pace();
 }
 
@@ -261,6 +267,7 @@ std::string Application::DumpState() const { return _dump.Write(_runtime->GetWor
 
 bool Application::Finish() {
     bool ok = WriteRecording();
+    ok = WriteMatchLog() && ok;
     _runtime->Input().Quit();
     if (!_options.DumpStateFile.empty()) {
         std::string error;
@@ -290,6 +297,20 @@ bool Application::WriteRecording() {
     std::string error;
     if (Engine::WriteFileAtomically(_options.RecordFile, text, error)) return true;
     Engine::Log::Error("--record: cannot write '" + _options.RecordFile + "': " + error);
+    return false;
+}
+
+bool Application::WriteMatchLog() {
+    if (!_matchLog) return true;
+    Engine::JsonValue log = Engine::JsonValue::MakeObject();
+    log.Set("seed", _options.Seed ? Engine::JsonValue(static_cast<std::int64_t>(*_options.Seed)) : nullptr);
+    log.Set("autopilot",
+            _options.Autopilot.empty() ? Engine::JsonValue(nullptr) : Engine::JsonValue(_options.Autopilot));
+    const Engine::JsonValue matches = _matchLog->Json();
+    for (const auto& [key, value] : matches.Members()) log.Set(key, value);
+    std::string error;
+    if (Engine::WriteFileAtomically(_options.MatchLogFile, log.Dump() + "\n", error)) return true;
+    Engine::Log::Error("--match-log: cannot write '" + _options.MatchLogFile + "': " + error);
     return false;
 }
 

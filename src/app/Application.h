@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/InstallerSettings.h"
 #include "app/LaunchOptions.h"
+#include "matchlog/MatchLogger.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/StateDump.h"
 #include "platform/input/InputRecorder.h"
@@ -42,6 +43,7 @@ private:
     // Writes the run's output files; false when one of them could not be written (logged).
     bool Finish();
     bool WriteRecording();
+    bool WriteMatchLog();
 
     CommandLine _options;
     LaunchOptions _launch;
@@ -51,6 +53,7 @@ private:
     ApplicationInstallerSettings _appSettings;
     Engine::StateDump _dump;
     std::unique_ptr<Engine::InputRecorder> _recorder;
+    std::unique_ptr<MatchLog::MatchLogger> _matchLog;
     bool _booted = false;
 };
 

@@ -88,6 +88,8 @@ const char* CommandLine::Usage() {
            "  --record F          write the run's seed, launch options and every input to F\n"
            "  --replay F          play a recorded run again (the same dump to the last digit)\n"
            "  --autopilot NAME    a stand-in player plays by finger: careful, greedy or aggressive\n"
+           "  --match-log F       write every match's log to F (JSON): kills, knives each second,\n"
+           "                      leaders, the bots' temperaments and flights, the result\n"
            "  --help              this text\n";
 }
 
@@ -117,6 +119,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         {"--record", [&](const std::string& v) { c.RecordFile = v; }},
         {"--replay", [&](const std::string& v) { c.ReplayFile = v; }},
         {"--autopilot", [&](const std::string& v) { c.Autopilot = v; }},
+        {"--match-log", [&](const std::string& v) { c.MatchLogFile = v; }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

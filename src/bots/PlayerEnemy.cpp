@@ -102,9 +102,15 @@ void PlayerEnemy::Fire(const S& signal) {
     if (_bus != nullptr && _bus->IsDeclared<S>()) _bus->Fire(signal);
 }
 
+const std::vector<std::pair<std::string, float>>& PlayerEnemy::Temperament() const {
+    static const std::vector<std::pair<std::string, float>> kNone;
+    if (_id < 0 || static_cast<std::size_t>(_id) >= _temperaments.size()) return kNone;
+    return _temperaments[static_cast<std::size_t>(_id)];
+}
+
 void PlayerEnemy::ApplyTemperament() {
-    if (_enemyTree == nullptr || _id < 0 || static_cast<std::size_t>(_id) >= _temperaments.size()) return;
-    for (const auto& [name, value] : _temperaments[static_cast<std::size_t>(_id)]) _enemyTree->SetVariable(name, value);
+    if (_enemyTree == nullptr) return;
+    for (const auto& [name, value] : Temperament()) _enemyTree->SetVariable(name, value);
 }
 
 void PlayerEnemy::ShowMark(Engine::Color colour) {

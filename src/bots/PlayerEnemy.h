@@ -137,6 +137,8 @@ public:
     // The fighter the last leader report named (-1 before any).
     [[nodiscard]] int LeaderId() const { return _leaderId; }
     [[nodiscard]] Engine::BehaviourTree* Tree() const { return _enemyTree; }
+    // The row of tree variables this bot plays by (its temperament); empty without one.
+    [[nodiscard]] const std::vector<std::pair<std::string, float>>& Temperament() const;
     [[nodiscard]] Engine::Color LabelColor() const;
     [[nodiscard]] const std::string& KnifeTemplate() const { return _ring.KnifeTemplate(); }
 

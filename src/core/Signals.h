@@ -8,8 +8,9 @@
 #include "platform/math/Vector.h"
 
 namespace Engine {
+class GameObject;
 class Transform;
-}
+}  // namespace Engine
 namespace UI {
 class IUIPresenter;
 }
@@ -108,5 +109,14 @@ struct OnAnalyticsRatePopupSignal {};
 struct OnMusicEventShow {};
 struct OnMusicBGResumeSignal {};
 struct OnMusicBGPauseSignal {};
+// A weapon has just killed a character (a rival, the player or a path-walker); fired only
+// where the match log has declared it. The counts are those held as the blow landed: the
+// killer's ring (1 for a path-walker's hand weapon) and the victim's ring (0 for a walker).
+struct OnCharacterKilledSignal {
+    Engine::GameObject* Killer = nullptr;
+    Engine::GameObject* Victim = nullptr;
+    int KillerKnives = 0;
+    int VictimKnives = 0;
+};
 
 }  // namespace Signals

@@ -1,7 +1,9 @@
 #include "player/WeaponTrigger.h"
 
+#include "core/Signals.h"
 #include "core/Tags.h"
 #include "platform/base/Random.h"
+#include "platform/di/SignalBus.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -10,6 +12,7 @@
 #include "platform/time/Timers.h"
 #include "player/DropPoint.h"
 #include "player/IRingCharacter.h"
+#include "player/KnifeRing.h"
 #include "player/WeaponParentGetter.h"
 
 namespace Player {
@@ -25,11 +28,18 @@ IRingCharacter* CharacterOf(Engine::GameObject* o) {
     return o != nullptr ? o->GetComponent<IRingCharacter>() : nullptr;
 }
 
+// Knives the owner of a striking weapon holds: its ring, or the one weapon in a walker's hand.
+int KnivesOf(Engine::GameObject* owner) {
+    const IRingCharacter* c = CharacterOf(owner);
+    return c != nullptr ? static_cast<int>(c->Ring().GetKnivesList().size()) : 1;
+}
+
 }  // namespace
 
-void WeaponTrigger::Construct(Engine::Timers* timers, Engine::TemplateLibrary* library) {
+void WeaponTrigger::Construct(Engine::Timers* timers, Engine::TemplateLibrary* library, Engine::SignalBus* bus) {
     _timers = timers;
     _library = library;
+    _bus = bus;
 }
 
 void WeaponTrigger::Awake() { FindCollider(gameObject()); }
@@ -102,17 +112,29 @@ void WeaponTrigger::OnCharacterHit(Engine::Collider& other) {
         auto* prey = touched.GetComponent<IRingPrey>();
         if (prey == nullptr) return;
         Engine::GameObject* weapon = prey->WeaponObject();
+        const int killerKnives = KnivesOf(owner);
         prey->DeathRagdoll();
         IRingCharacter* killer = CharacterOf(_parent.Get());
         if (weapon != nullptr && killer != nullptr) killer->AddEnemyKnife(*weapon);
+        // Only a living walker hands out its weapon, so a weapon taken means a walker killed.
+        if (weapon != nullptr) ReportKill(touched, killerKnives, 0);
         return;
     }
     const bool player = touched.CompareTag(Core::Tags::Player);
     if (player && !_enemyEquipped) return;
     if (IRingCharacter* victim = CharacterOf(&touched)) {
         if (player) victim->StruckBy(*owner);
+        const bool wasAlive = victim->Alive();
+        const int killerKnives = KnivesOf(owner);
+        const int victimKnives = static_cast<int>(victim->Ring().GetKnivesList().size());
         victim->DeathRagdoll(!_enemyEquipped);
+        if (wasAlive && !victim->Alive()) ReportKill(touched, killerKnives, victimKnives);
     }
+}
+
+void WeaponTrigger::ReportKill(Engine::GameObject& victim, int killerKnives, int victimKnives) {
+    if (_bus == nullptr || !_bus->IsDeclared<Signals::OnCharacterKilledSignal>()) return;
+    _bus->Fire(Signals::OnCharacterKilledSignal{_parent.Get(), &victim, killerKnives, victimKnives});
 }
 
 bool WeaponTrigger::FromOneParentCheck(Engine::Collider& one) const {

@@ -14,6 +14,7 @@ class BoxCollider;
 class Collider;
 class GameObject;
 class Rigidbody;
+class SignalBus;
 class TemplateLibrary;
 class Timers;
 }  // namespace Engine
@@ -27,8 +28,9 @@ public:
     static constexpr double kKnockOffPickableDelay = 1.0;
     static constexpr double kRainPickableDelay = 4.0;
 
-    // Both optional; without timers a dropped knife never turns pickable, and the library is needed by SetWeapon.
-    void Construct(Engine::Timers* timers, Engine::TemplateLibrary* library);
+    // All optional; without timers a dropped knife never turns pickable, the library is needed
+    // by SetWeapon, and the bus carries the kill reports to whoever keeps the match's log.
+    void Construct(Engine::Timers* timers, Engine::TemplateLibrary* library, Engine::SignalBus* bus = nullptr);
     void SetLibrary(Engine::TemplateLibrary* library) { _library = library; }
 
     void Awake() override;
@@ -64,6 +66,7 @@ private:
     void Push();
     void MarkState(const char* tag, int layer);
     void BecomePickableAfter(double seconds);
+    void ReportKill(Engine::GameObject& victim, int killerKnives, int victimKnives);
 
     Engine::ObjectHandle _parent;
     Engine::BoxCollider* _knifeTrigger = nullptr;
@@ -77,6 +80,7 @@ private:
     bool _god = false;
     Engine::Timers* _timers = nullptr;
     Engine::TemplateLibrary* _library = nullptr;
+    Engine::SignalBus* _bus = nullptr;
 };
 
 }  // namespace Player

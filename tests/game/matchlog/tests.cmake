@@ -1,0 +1,2 @@
+target_sources(tamberlok_game_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MatchRecordTests.cpp)
+target_link_libraries(tamberlok_game_tests PRIVATE tamberlok_matchlog)
