@@ -182,9 +182,10 @@ void MatchLogger::MapGround() {
             ground.Set("x0", static_cast<double>(-kGridHalfWidth + static_cast<float>(minCol) * kGridCell));
             ground.Set("z0", static_cast<double>(-kGridHalfWidth + static_cast<float>(minRow) * kGridCell));
             Engine::JsonValue walkable = Engine::JsonValue::MakeArray();
+            const auto first = static_cast<std::size_t>(minCol);
+            const std::size_t width = static_cast<std::size_t>(maxCol) - first + 1;
             for (int row = minRow; row <= maxRow; ++row) {
-                walkable.Push(rows[static_cast<std::size_t>(row)].substr(
-                    static_cast<std::size_t>(minCol), static_cast<std::size_t>(maxCol - minCol + 1)));
+                walkable.Push(rows[static_cast<std::size_t>(row)].substr(first, width));
             }
             ground.Set("walkable", std::move(walkable));
         }
