@@ -23,7 +23,8 @@ void FallCatcher::Update() {
 int FallCatcher::CatchFallen() {
     int caught = 0;
     for (const std::string_view tag : kLooseTags) {
-        for (Engine::GameObject* o : GetWorld().FindGameObjectsWithTag(tag)) {
+        GetWorld().FindGameObjectsWithTag(tag, _found);
+        for (Engine::GameObject* o : _found) {
             auto* body = o->GetComponent<Engine::Rigidbody>();
             if (body == nullptr || o->Transform().Position().y >= kWorldFloor) continue;
             body->SetVelocity({});

@@ -92,6 +92,8 @@ private:
     ObjectHandle _handle;
     ObjectSlot* _slot = nullptr;
     SceneInfo* _scene = nullptr;
+    GameObject* _tagPrev = nullptr;  // neighbours in the world's list of this tag
+    GameObject* _tagNext = nullptr;
     CompositeDisposable _lifetime;
 };
 

@@ -44,7 +44,7 @@ GameObject& World::CreateDormantObject(std::string name, GameObject* parent, Sce
         o->_scene = scene != nullptr ? scene : (_activeScene != nullptr ? _activeScene : _persistent);
         o->_scene->Roots.push_back(o);
     }
-    _tagIndex[o->_tag].push_back(o);
+    LinkTag(*o);
     return *o;
 }
 
@@ -79,7 +79,7 @@ GameObject* World::Find(std::string_view name) const {
 GameObject* World::FindWithTag(std::string_view tag) const {
     auto it = _tagIndex.find(tag);
     if (it == _tagIndex.end()) return nullptr;
-    for (GameObject* o : it->second) {
+    for (GameObject* o = it->second.first; o != nullptr; o = o->_tagNext) {
         if (!o->_destroyPending && o->ActiveInHierarchy()) return o;
     }
     return nullptr;
@@ -87,12 +87,49 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    FindGameObjectsWithTag(tag, out);
+    return out;
+}
+
+void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
     auto it = _tagIndex.find(tag);
-    if (it == _tagIndex.end()) return out;
-    for (GameObject* o : it->second) {
+    if (it == _tagIndex.end()) return;
+    for (GameObject* o = it->second.first; o != nullptr; o = o->_tagNext) {
         if (!o->_destroyPending && o->ActiveInHierarchy()) out.push_back(o);
     }
-    return out;
+}
+
+void World::LinkTag(GameObject& o) {
+    auto it = _tagIndex.find(o._tag);
+    if (it == _tagIndex.end()) it = _tagIndex.emplace(o._tag, TagList{}).first;
+    TagList& list = it->second;
+    o._tagPrev = list.last;
+    o._tagNext = nullptr;
+    if (list.last != nullptr) {
+        list.last->_tagNext = &o;
+    } else {
+        list.first = &o;
+    }
+    list.last = &o;
+}
+
+void World::UnlinkTag(GameObject& o, std::string_view tag) {
+    auto it = _tagIndex.find(tag);
+    if (it == _tagIndex.end()) return;
+    TagList& list = it->second;
+    if (o._tagPrev == nullptr && list.first != &o) return;  // not in this list
+    (o._tagPrev != nullptr ? o._tagPrev->_tagNext : list.first) = o._tagNext;
+    (o._tagNext != nullptr ? o._tagNext->_tagPrev : list.last) = o._tagPrev;
+    o._tagPrev = nullptr;
+    o._tagNext = nullptr;
+}
+
+std::size_t World::PushChildren(const GameObject& o) {
+    const std::size_t from = _walk.size();
+    const std::vector<Transform*>& children = o.Transform().Children();
+    _walk.insert(_walk.end(), children.begin(), children.end());
+    return from;
 }
 
 SceneInfo& World::CreateScene(std::string name, int buildIndex) {
@@ -129,10 +166,9 @@ void World::AddRoot(GameObject& o) {
     if (std::find(roots.begin(), roots.end(), &o) == roots.end()) roots.push_back(&o);
 }
 
-void World::OnTagChanged(GameObject& o, const std::string& oldTag) {
-    auto it = _tagIndex.find(oldTag);
-    if (it != _tagIndex.end()) std::erase(it->second, &o);
-    _tagIndex[o._tag].push_back(&o);
+void World::OnTagChanged(GameObject& o, std::string_view oldTag) {
+    UnlinkTag(o, oldTag);
+    LinkTag(o);
 }
 
 void World::OnComponentAttached(Component& c) {
@@ -153,10 +189,12 @@ void World::WakeTree(GameObject& root) {
     root._woken = true;
     // Index loops: Awake may add components or children.
     for (std::size_t i = 0; i < root._components.size(); ++i) Wake(*root._components[i]);
-    const std::vector<Transform*> children = root.Transform().Children();
-    for (Transform* t : children) {
-        if (!t->Owner()._woken) WakeTree(t->Owner());
+    const std::size_t from = PushChildren(root);
+    const std::size_t to = _walk.size();
+    for (std::size_t i = from; i < to; ++i) {
+        if (!_walk[i]->Owner()._woken) WakeTree(_walk[i]->Owner());
     }
+    PopWalk(from);
 }
 
 void World::Schedule(Component& c) {
@@ -200,8 +238,10 @@ void World::SyncActive(GameObject& o) {
         }
     }
     for (IWorldListener* l : _listeners) l->OnActiveChanged(o);
-    const std::vector<Transform*> children = o.Transform().Children();
-    for (Transform* t : children) SyncActive(t->Owner());
+    const std::size_t from = PushChildren(o);
+    const std::size_t to = _walk.size();
+    for (std::size_t i = from; i < to; ++i) SyncActive(_walk[i]->Owner());
+    PopWalk(from);
 }
 
 void World::RunStart() {
@@ -248,14 +288,15 @@ void World::DestroyComponentNow(Component& c) {
 void World::DestroyNow(GameObject& object) {
     if (object._slot == nullptr) return;
     object._destroyPending = true;
-    const std::vector<Transform*> children = object.Transform().Children();
-    for (Transform* t : children) DestroyNow(t->Owner());
+    const std::size_t from = PushChildren(object);
+    const std::size_t to = _walk.size();
+    for (std::size_t i = from; i < to; ++i) DestroyNow(_walk[i]->Owner());
+    PopWalk(from);
     for (std::size_t i = 0; i < object._components.size(); ++i) DestroyComponentNow(*object._components[i]);
     object._lifetime.Dispose();
     object.Transform().SetParent(nullptr, true);
     RemoveRoot(object);
-    auto it = _tagIndex.find(object._tag);
-    if (it != _tagIndex.end()) std::erase(it->second, &object);
+    UnlinkTag(object, object._tag);
     ObjectSlot* slot = object._slot;
     slot->object = nullptr;
     ++slot->generation;
@@ -267,9 +308,8 @@ void World::DestroyNow(GameObject& object) {
 
 void World::FlushDestroyed() {
     while (!_pendingDestroy.empty() || !_pendingDestroyComponents.empty()) {
-        std::vector<PendingComponent> comps;
-        comps.swap(_pendingDestroyComponents);
-        for (const PendingComponent& p : comps) {
+        _destroyingComponents.swap(_pendingDestroyComponents);
+        for (const PendingComponent& p : _destroyingComponents) {
             GameObject* o = p.object.Get();
             if (o == nullptr || !o->HasComponent(p.component, p.serial)) continue;
             DestroyComponentNow(*p.component);
@@ -278,11 +318,12 @@ void World::FlushDestroyed() {
             _componentGraveyard.push_back(std::move(*it));
             list.erase(it);
         }
-        std::vector<ObjectHandle> objs;
-        objs.swap(_pendingDestroy);
-        for (const ObjectHandle& h : objs) {
+        _destroyingComponents.clear();
+        _destroying.swap(_pendingDestroy);
+        for (const ObjectHandle& h : _destroying) {
             if (GameObject* o = h.Get()) DestroyNow(*o);
         }
+        _destroying.clear();
     }
     SweepLists();
 }

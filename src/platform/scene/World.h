@@ -63,6 +63,8 @@ public:
     [[nodiscard]] GameObject* Find(std::string_view name) const;
     [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
     [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The same into `out` (cleared first), for per-frame callers that keep one list.
+    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     template <class T>
     [[nodiscard]] T* FindObjectOfType() const;
     [[nodiscard]] std::size_t ObjectCount() const { return _liveObjects; }
@@ -113,7 +115,7 @@ public:
     void NotifyEnabledChanged(Component& c, bool wasActiveAndEnabled);
     void NotifyParentChanged(GameObject& o);
     void NotifyLayerChanged(GameObject& o);
-    void OnTagChanged(GameObject& o, const std::string& oldTag);
+    void OnTagChanged(GameObject& o, std::string_view oldTag);
     void OnComponentAttached(Component& c);
     void RemoveRoot(GameObject& o);
     void AddRoot(GameObject& o);
@@ -127,6 +129,18 @@ private:
     void SweepLists();
     void SyncActive(GameObject& o);
     void Schedule(Component& c);
+    // Objects of one tag in the order they took it, linked through the objects themselves so
+    // that retagging never allocates.
+    struct TagList {
+        GameObject* first = nullptr;
+        GameObject* last = nullptr;
+    };
+    void LinkTag(GameObject& o);
+    void UnlinkTag(GameObject& o, std::string_view tag);
+    // Pushes `o`'s children onto the walk stack and returns where they start; the caller
+    // visits them by index (a visit may push and pop above them) and pops them with PopWalk.
+    std::size_t PushChildren(const GameObject& o);
+    void PopWalk(std::size_t from) { _walk.resize(from); }
 
     std::deque<ObjectSlot> _slots;
     std::vector<ObjectSlot*> _freeSlots;
@@ -150,9 +164,13 @@ private:
     };
     std::vector<ObjectHandle> _pendingDestroy;
     std::vector<PendingComponent> _pendingDestroyComponents;
+    // What FlushDestroyed is working through; swapped with the pending lists, keeping both capacities.
+    std::vector<ObjectHandle> _destroying;
+    std::vector<PendingComponent> _destroyingComponents;
+    std::vector<Transform*> _walk;
     std::vector<GameObject*> _graveyard;
     std::vector<std::unique_ptr<Component>> _componentGraveyard;
-    std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> _tagIndex;
+    std::unordered_map<std::string, TagList, StringHash, std::equal_to<>> _tagIndex;
 
     std::vector<std::unique_ptr<SceneInfo>> _scenes;
     SceneInfo* _activeScene = nullptr;

@@ -65,6 +65,37 @@ TEST(Scene, DeactivatingAParentDisablesChildrenAndStopsTheirSteps) {
     EXPECT_EQ(j, (std::vector<std::string>{"c.OnDisable", "c.OnEnable", "c.Update", "c.LateUpdate"}));
 }
 
+// Switches another tree off when it is disabled itself.
+class SwitchOther : public Component {
+public:
+    explicit SwitchOther(GameObject* other) : _other(other) {}
+    void OnDisable() override { _other->SetActive(false); }
+
+private:
+    GameObject* _other;
+};
+
+TEST(Scene, ATreeSwitchedOffWhileAnotherIsGoingOffStillReachesEveryChild) {
+    std::vector<std::string> j;
+    TestSupport::HeadlessRuntime rt;
+    Engine::World& w = rt.World();
+    GameObject& a = w.CreateObject("A");
+    GameObject& b = w.CreateObject("B");
+    w.CreateObject("A1", &a).AddComponent<SwitchOther>(&b);
+    for (const char* name : {"a2", "a3"}) w.CreateObject(name, &a).AddComponent<Recorder>(&j, name);
+    for (const char* name : {"b1", "b2", "b3"}) {
+        GameObject& child = w.CreateObject(name, &b);
+        w.CreateObject("leaf", &child).AddComponent<Recorder>(&j, name);
+    }
+    j.clear();
+    a.SetActive(false);
+    EXPECT_EQ(
+        j, (std::vector<std::string>{"b1.OnDisable", "b2.OnDisable", "b3.OnDisable", "a2.OnDisable", "a3.OnDisable"}));
+    j.clear();
+    w.DestroyImmediate(b);
+    EXPECT_EQ(j, (std::vector<std::string>{"b1.OnDestroy", "b2.OnDestroy", "b3.OnDestroy"}));
+}
+
 TEST(Scene, StartWaitsUntilTheComponentIsFirstEnabled) {
     std::vector<std::string> j;  // outlives the runtime, which still reports OnDestroy at shutdown
     TestSupport::HeadlessRuntime rt;
@@ -145,6 +176,47 @@ TEST(Scene, TagsCompareByIdAsByName) {
     o.SetTag("WeaponUneq");
     EXPECT_FALSE(o.CompareTag(kWeapon)) << "the id follows the tag";
     EXPECT_EQ(o.CompareTag(Engine::TagId{"WeaponUneq"}), o.CompareTag("WeaponUneq"));
+}
+
+// Names of the objects found with `tag`, in the order the world gives them.
+std::string Tagged(const Engine::World& world, std::string_view tag) {
+    std::vector<GameObject*> found{nullptr};  // a stale entry: the list form clears it first
+    world.FindGameObjectsWithTag(tag, found);
+    std::string names;
+    for (const GameObject* o : found) names += o->Name();
+    EXPECT_EQ(names.size(), world.FindGameObjectsWithTag(tag).size()) << "both forms find the same";
+    return names;
+}
+
+TEST(Scene, ObjectsOfATagComeInTheOrderTheyTookItThroughRetagsAndDestruction) {
+    TestSupport::HeadlessRuntime rt;
+    Engine::World& w = rt.World();
+    GameObject* objects[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        objects[i] = &w.CreateObject(std::string(1, static_cast<char>('a' + i)));
+        objects[i]->SetTag("Weapon");
+    }
+    EXPECT_EQ(Tagged(w, "Weapon"), "abcd");
+    objects[1]->SetTag("WeaponUneq");
+    objects[0]->SetTag("WeaponUneq");
+    EXPECT_EQ(Tagged(w, "Weapon"), "cd") << "the first and a middle one left";
+    EXPECT_EQ(Tagged(w, "WeaponUneq"), "ba");
+    objects[1]->SetTag("Weapon");
+    EXPECT_EQ(Tagged(w, "Weapon"), "cdb") << "a returning object joins at the end";
+    EXPECT_EQ(w.FindWithTag("Weapon"), objects[2]);
+    objects[2]->SetActive(false);
+    EXPECT_EQ(w.FindWithTag("Weapon"), objects[3]) << "the first active one";
+    w.Destroy(*objects[3]);
+    EXPECT_EQ(Tagged(w, "Weapon"), "b") << "inactive and doomed objects are left out";
+    w.FlushDestroyed();
+    objects[2]->SetActive(true);
+    EXPECT_EQ(Tagged(w, "Weapon"), "cb");
+    w.DestroyImmediate(*objects[1]);
+    w.DestroyImmediate(*objects[2]);
+    EXPECT_EQ(Tagged(w, "Weapon"), "");
+    EXPECT_EQ(w.FindWithTag("Weapon"), nullptr);
+    EXPECT_EQ(Tagged(w, "WeaponUneq"), "a");
+    EXPECT_EQ(Tagged(w, "Nothing"), "");
 }
 
 }  // namespace
