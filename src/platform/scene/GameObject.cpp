@@ -68,7 +68,7 @@ void GameObject::OnParentChanged() {
     // Root membership follows the parent: a node with a parent is not a root of its scene.
     if (Parent() != nullptr) {
         _world.RemoveRoot(*this);
-        _scene = Parent()->_scene;
+        if (Parent()->_scene != nullptr) _world.MoveToScene(*this, *Parent()->_scene);
     } else {
         _world.AddRoot(*this);
     }

@@ -144,6 +144,9 @@ SceneInfo& World::CreateScene(std::string name, int buildIndex) {
 void World::UnloadScene(SceneInfo& scene) {
     const std::vector<GameObject*> roots = scene.Roots;
     for (GameObject* o : roots) DestroyNow(*o);
+    // Tearing down may detach objects into roots of this scene (a screen taken off its canvas
+    // as the canvas goes): they go with the scene too, or they would outlive it naming it.
+    while (!scene.Roots.empty()) DestroyNow(*scene.Roots.back());
     SweepLists();
     if (_activeScene == &scene) _activeScene = nullptr;
     std::erase_if(_scenes, [&](const auto& s) { return s.get() == &scene; });
@@ -152,8 +155,15 @@ void World::UnloadScene(SceneInfo& scene) {
 void World::DontDestroyOnLoad(GameObject& object) {
     if (object.Parent() != nullptr) return;
     RemoveRoot(object);
-    object._scene = _persistent;
+    MoveToScene(object, *_persistent);
     _persistent->Roots.push_back(&object);
+}
+
+void World::MoveToScene(GameObject& object, SceneInfo& scene) {
+    // A whole subtree belongs to its root's scene: a child left naming the old scene would
+    // point into freed memory once that scene unloads.
+    object._scene = &scene;
+    for (Transform* t : object.Transform().Children()) MoveToScene(t->Owner(), scene);
 }
 
 void World::RemoveRoot(GameObject& o) {

@@ -118,6 +118,7 @@ public:
     void OnTagChanged(GameObject& o, std::string_view oldTag);
     void OnComponentAttached(Component& c);
     void RemoveRoot(GameObject& o);
+    void MoveToScene(GameObject& object, SceneInfo& scene);
     void AddRoot(GameObject& o);
 
 private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,55 @@ TEST(Scene, ObjectsOfATagComeInTheOrderTheyTookItThroughRetagsAndDestruction) {
     EXPECT_EQ(w.FindWithTag("Weapon"), nullptr);
     EXPECT_EQ(Tagged(w, "WeaponUneq"), "a");
     EXPECT_EQ(Tagged(w, "Nothing"), "");
+}
+
+// A child of an object kept across scene loads goes with it, and so does a subtree hung under it later: once its first
+// scene unloads, the kept subtree can still be reparented and torn down (the child used to name the freed scene).
+TEST(Scene, AChildOfAKeptObjectMovesWithItOutOfAnUnloadedScene) {
+    TestSupport::HeadlessRuntime rt;
+    Engine::World& world = rt.World();
+    Engine::SceneInfo& level = world.CreateScene("Level", 1);
+    world.SetActiveScene(&level);
+    GameObject& kept = world.CreateObject("Kept");
+    GameObject& child = world.CreateObject("Child", &kept);
+    world.DontDestroyOnLoad(kept);
+    EXPECT_EQ(child.Scene(), kept.Scene());
+    // A subtree made in the level and then hung under the kept object goes along too.
+    GameObject& holder = world.CreateObject("Holder");
+    GameObject& grandchild = world.CreateObject("Grandchild", &holder);
+    holder.Transform().SetParent(&kept.Transform(), true);
+    EXPECT_EQ(grandchild.Scene(), kept.Scene());
+    world.SetActiveScene(nullptr);
+    world.UnloadScene(level);
+    child.Transform().SetParent(nullptr, true);
+    EXPECT_EQ(child.Scene(), kept.Scene()) << "the child is a root of the kept objects' scene";
+    const auto& roots = kept.Scene()->Roots;
+    EXPECT_NE(std::find(roots.begin(), roots.end(), &child), roots.end());
+}
+
+// Takes another object off its parent as it goes, as a screen manager does with its screens.
+class DetachOnDestroy : public Component {
+public:
+    explicit DetachOnDestroy(GameObject* other) : _other(other) {}
+    void OnDestroy() override { _other->Transform().SetParent(nullptr, true); }
+
+private:
+    GameObject* _other;
+};
+
+TEST(Scene, AnObjectDetachedWhileItsSceneUnloadsGoesWithTheScene) {
+    TestSupport::HeadlessRuntime rt;
+    Engine::World& world = rt.World();
+    Engine::SceneInfo& level = world.CreateScene("Level", 1);
+    world.SetActiveScene(&level);
+    GameObject& manager = world.CreateObject("Manager");  // goes first
+    GameObject& canvas = world.CreateObject("Canvas");
+    GameObject& screen = world.CreateObject("Screen", &canvas);
+    manager.AddComponent<DetachOnDestroy>(&screen);
+    const Engine::ObjectHandle h = screen.Handle();
+    world.SetActiveScene(nullptr);
+    world.UnloadScene(level);
+    EXPECT_FALSE(h) << "the screen was a root of the unloaded scene when it unloaded";
 }
 
 }  // namespace
