@@ -32,7 +32,6 @@ void AppController::Awake() {
 
 void AppController::Start() {
     if (_startState == StateType::Game && _menuScene != nullptr) {
-        _menuScene->LeaveOutSound();
         _menuScene->Build();
         _signalBus->Fire(Signals::OnGameStateSignal{});
     } else {

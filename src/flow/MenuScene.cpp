@@ -22,7 +22,7 @@ void MenuScene::Build() {
     if (_built) return;
     _built = true;
     CreateCamera();
-    if (_withSound) _soundFactory->Create();
+    _soundFactory->Create();
     if (_world->FindObjectOfType<Arena::MapInitManager>() == nullptr) _mapFactory->Create();
 }
 

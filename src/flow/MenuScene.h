@@ -33,9 +33,6 @@ public:
     // scene has them already (a scene may carry its own map).
     void Build();
     [[nodiscard]] bool Built() const { return _built; }
-    // A scene that starts a match straight away (the development arena) plays without the
-    // sound manager, as it always has.
-    void LeaveOutSound() { _withSound = false; }
 
 private:
     void CreateCamera();
@@ -45,7 +42,6 @@ private:
     Engine::TemplateFactory<Services::SoundManager>* _soundFactory = nullptr;
     Arena::MapInitManager::Factory* _mapFactory = nullptr;
     bool _built = false;
-    bool _withSound = true;
 };
 
 }  // namespace Flow

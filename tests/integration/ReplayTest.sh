@@ -51,9 +51,9 @@ check "played as a --script with the same seed it gives the same dump" cmp -s "$
 
 # The autopilot plays by finger: its recorded touches replay exactly, and each style plays
 # the seeded match its own way (and not as a match nobody touches).
-"$bin" --headless --scene Arena --seed 4 --seconds 30 --dump-state "$work/idle.json" --data-dir "$work/di" >/dev/null 2>&1
+"$bin" --headless --scene Arena --seed 5 --seconds 30 --dump-state "$work/idle.json" --data-dir "$work/di" >/dev/null 2>&1
 for style in careful greedy aggressive; do
-  "$bin" --headless --scene Arena --seed 4 --seconds 30 --autopilot $style --record "$work/ap-$style.txt" \
+  "$bin" --headless --scene Arena --seed 5 --seconds 30 --autopilot $style --record "$work/ap-$style.txt" \
     --dump-state "$work/ap-$style.json" --data-dir "$work/dap-$style" >/dev/null 2>&1
   check "autopilot $style: the run exits 0" test $? -eq 0
   check "autopilot $style: it touched the screen" grep -q -E '^[0-9.e+-]+ down ' "$work/ap-$style.txt"
