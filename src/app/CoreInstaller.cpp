@@ -12,6 +12,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/store/StoreSetup.h"
 #include "platform/templates/TemplateLibrary.h"
+#include "profile/ControlSettingsManager.h"
 #include "profile/ProfilerManager.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsAttributionManager.h"
@@ -39,6 +40,7 @@ void CoreInstaller::InstallModules(Engine::Container& c) const {
     c.Bind<Utils::SourceManager>().As<Utils::ISourceManager>();
     Engine::InstallStore(c, c.Resolve<Engine::Runtime>().Options());
     c.Bind<Profile::ProfilerManager>();
+    c.Bind<Profile::ControlSettingsManager>();
     c.Bind<Services::AnalyticsAttributionManager>();
     c.Bind<Services::AdsManager>();
 }

@@ -11,6 +11,7 @@
 #include "platform/time/Time.h"
 #include "platform/tween/TweenSystem.h"
 #include "player/StandardShaderUtils.h"
+#include "profile/ControlSettingsManager.h"
 #include "waves/EnemyConfig.h"
 
 namespace Player {
@@ -24,10 +25,12 @@ const Engine::Quaternion& FollowRotation() {
 
 }  // namespace
 
-void CameraFollowController::Construct(Engine::SignalBus* bus, Engine::Time& time, Engine::TweenSystem* tweens) {
+void CameraFollowController::Construct(Engine::SignalBus* bus, Engine::Time& time, Engine::TweenSystem* tweens,
+                                       Profile::ControlSettingsManager* controls) {
     _bus = bus;
     _time = &time;
     _tweens = tweens;
+    _controls = controls;
 }
 
 void CameraFollowController::Awake() {
@@ -64,6 +67,8 @@ void CameraFollowController::LateUpdate() {
     _target = Opponents::EnemyConfig::Player;
     Engine::GameObject* target = _target.Get();
     if (target == nullptr || _time == nullptr) return;
+    // Shake switched off in the middle of one: the camera steadies at once.
+    if (_shaking && !ShakeAllowed()) StopShake();
     Engine::Transform& t = transform();
     if (!_shaking) t.SetRotation(FollowRotation());
     t.SetPosition(Engine::SmoothDamp(t.Position(), target->Transform().Position() + _offset, _velovityVector,
@@ -73,11 +78,17 @@ void CameraFollowController::LateUpdate() {
 void CameraFollowController::DestroyCamera() { GetWorld().Destroy(gameObject()); }
 
 void CameraFollowController::CameraShake(const Signals::OnPlayerLoseKnife& /*e*/) {
-    _shaking = false;
-    _shake.Kill();
-    if (_tweens == nullptr) return;
+    StopShake();
+    if (_tweens == nullptr || !ShakeAllowed()) return;
     _shaking = true;
     _shake = _tweens->ShakeRotation(transform(), 1.0F, 1.0F, 10, 90.0F, true).OnComplete([this] { _shaking = false; });
+}
+
+bool CameraFollowController::ShakeAllowed() const { return _controls == nullptr || _controls->Settings().CameraShake; }
+
+void CameraFollowController::StopShake() {
+    _shaking = false;
+    _shake.Kill();
 }
 
 void CameraFollowController::SeeThrough(Engine::Collider& other) {

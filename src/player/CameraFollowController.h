@@ -17,6 +17,9 @@ class SignalBus;
 class Time;
 class TweenSystem;
 }  // namespace Engine
+namespace Profile {
+class ControlSettingsManager;
+}
 namespace Signals {
 struct OnPlayerLoseKnife;
 }
@@ -32,7 +35,8 @@ public:
         return Engine::FieldList(Engine::Field("offset", &CameraFollowController::_offset),
                                  Engine::Field("smoothness", &CameraFollowController::_smoothness));
     }
-    void Construct(Engine::SignalBus* bus, Engine::Time& time, Engine::TweenSystem* tweens);
+    void Construct(Engine::SignalBus* bus, Engine::Time& time, Engine::TweenSystem* tweens,
+                   Profile::ControlSettingsManager* controls);
 
     void Awake() override;
     void Start() override;
@@ -41,6 +45,7 @@ public:
 
     void DestroyCamera();
     void PlayerFound() {}
+    // Skipped while the player's control settings turn the shake off.
     void CameraShake(const Signals::OnPlayerLoseKnife& e);
 
     [[nodiscard]] bool Shaking() const { return _shaking; }
@@ -49,6 +54,8 @@ public:
 private:
     void SeeThrough(Engine::Collider& other);
     void Restore(Engine::Collider& other);
+    [[nodiscard]] bool ShakeAllowed() const;
+    void StopShake();
 
     Engine::Vector3 _offset{0.0F, 9.5F, -10.7F};
     float _smoothness = 0.125F;
@@ -60,6 +67,7 @@ private:
     Engine::SignalBus* _bus = nullptr;
     Engine::Time* _time = nullptr;
     Engine::TweenSystem* _tweens = nullptr;
+    Profile::ControlSettingsManager* _controls = nullptr;
     bool _subscribed = false;
 };
 

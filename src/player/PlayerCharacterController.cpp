@@ -21,6 +21,7 @@
 #include "player/JoystickView.h"
 #include "player/PlayerStartKnives.h"
 #include "player/WeaponConfig.h"
+#include "profile/ControlSettingsManager.h"
 #include "profile/ProfilerManager.h"
 #include "waves/EnemyConfig.h"
 
@@ -30,7 +31,7 @@ void PlayerCharacterController::Construct(Engine::Input& input, Engine::Time& ti
                                           Engine::TemplateLibrary& library, Engine::SignalBus& bus,
                                           Match::PlayerScoreModel* score, Profile::ProfilerManager* profiler,
                                           WeaponConfig* weapons, PlayerStartKnives* startKnives,
-                                          Engine::TweenSystem* tweens) {
+                                          Engine::TweenSystem* tweens, Profile::ControlSettingsManager* controls) {
     _input = &input;
     _time = &time;
     _timers = &timers;
@@ -41,6 +42,7 @@ void PlayerCharacterController::Construct(Engine::Input& input, Engine::Time& ti
     _weaponConf = weapons;
     _startKnives = startKnives;
     _tweens = tweens;
+    _controls = controls;
 }
 
 void PlayerCharacterController::ResolveComponents() {

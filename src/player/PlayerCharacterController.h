@@ -40,8 +40,9 @@ namespace Match {
 class PlayerScoreModel;
 }
 namespace Profile {
+class ControlSettingsManager;
 class ProfilerManager;
-}
+}  // namespace Profile
 
 namespace Player {
 
@@ -52,7 +53,6 @@ class PlayerCharacterController : public Engine::Component, public IKnifeRingOwn
 public:
     using Factory = Engine::TemplateFactory<PlayerCharacterController>;
 
-    static constexpr float kJoystickThreshold = 20.0F;  // pixels between anchor and finger
     static constexpr double kDoubleTapWindow = 0.5;
     static constexpr const char* kJoystickTemplate = "JoystickView";
     static constexpr float kStickMinimum = 0.05F;  // keys or stick held at least this far steer
@@ -86,7 +86,8 @@ public:
     }
     void Construct(Engine::Input& input, Engine::Time& time, Engine::Timers& timers, Engine::TemplateLibrary& library,
                    Engine::SignalBus& bus, Match::PlayerScoreModel* score, Profile::ProfilerManager* profiler,
-                   WeaponConfig* weapons, PlayerStartKnives* startKnives, Engine::TweenSystem* tweens);
+                   WeaponConfig* weapons, PlayerStartKnives* startKnives, Engine::TweenSystem* tweens,
+                   Profile::ControlSettingsManager* controls);
 
     void Start() override;
     void Update() override;
@@ -129,6 +130,9 @@ public:
     [[nodiscard]] bool Walking() const { return _touch; }
     [[nodiscard]] Engine::Vector2 Force() const { return force; }
     [[nodiscard]] Engine::Vector2 FirstPressPos() const { return firstPressPos; }
+    // Screen pixels between the joystick's anchor and the finger before the character steers:
+    // the player's control setting, read afresh each frame so a change applies at once.
+    [[nodiscard]] float JoystickThreshold() const;
     [[nodiscard]] bool FootstepsRunning() const { return static_cast<bool>(_footsteps) && !_footsteps.IsDisposed(); }
     [[nodiscard]] const std::string& CoinText() const;
     [[nodiscard]] KnifeRing& MutableRing() { return _ring; }
@@ -175,6 +179,7 @@ private:
     Profile::ProfilerManager* _profiler = nullptr;
     WeaponConfig* _weaponConf = nullptr;
     PlayerStartKnives* _startKnives = nullptr;
+    Profile::ControlSettingsManager* _controls = nullptr;
 
     // Cached at set-up.
     Engine::Animator* _animator = nullptr;

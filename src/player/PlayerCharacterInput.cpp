@@ -10,6 +10,7 @@
 #include "platform/time/Time.h"
 #include "platform/time/Timers.h"
 #include "player/PlayerCharacterController.h"
+#include "profile/ControlSettingsManager.h"
 
 namespace Player {
 
@@ -68,8 +69,14 @@ void PlayerCharacterController::OnJoystick(Engine::Vector2 position) {
     Engine::Vector2 velocity;
     firstPressPos = Engine::SmoothDamp(firstPressPos, midpoint, velocity, 0.1F, dt);
     const Engine::Vector2 delta = firstPressPos - position;
-    if (delta.Magnitude() < kJoystickThreshold) return;
+    if (delta.Magnitude() < JoystickThreshold()) return;
     Steer(delta.Normalized());
+}
+
+float PlayerCharacterController::JoystickThreshold() const {
+    const int pixels = _controls != nullptr ? _controls->Settings().JoystickThreshold
+                                            : Profile::ControlSettings::kDefaultJoystickThreshold;
+    return static_cast<float>(pixels);
 }
 
 void PlayerCharacterController::Steer(Engine::Vector2 direction) {

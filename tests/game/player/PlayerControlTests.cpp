@@ -2,7 +2,9 @@
 
 #include "PlayerFixture.h"
 #include "platform/math/SmoothDamp.h"
+#include "platform/store/KeyValueStore.h"
 #include "player/CameraFollowController.h"
+#include "profile/ControlSettingsManager.h"
 #include "waves/EnemyConfig.h"
 
 namespace {
@@ -33,6 +35,46 @@ TEST(PlayerInputTest, TheJoystickStartsWalkingAtTwentyPixels) {
         rig.Frames(34);
         EXPECT_EQ(player.Walking(), walks) << pixels << " pixels";
     }
+}
+
+// The player's control settings on a store in memory, in the rig's application scope.
+struct ControlsRig {
+    ControlsRig() {
+        controls.Construct(*store);
+        controls.Initialize();
+        rig.runtime.AppScope().BindInstance(controls);
+    }
+    std::unique_ptr<Engine::KeyValueStore> store = Engine::KeyValueStore::InMemory();
+    Profile::ControlSettingsManager controls;
+    PlayerRig rig;
+};
+
+TEST(PlayerInputTest, TheJoystickStartsWalkingAtTheThresholdOfTheControlSettings) {
+    for (const int threshold : {10, 20, 33, 40}) {
+        for (const auto& [past, walks] : std::vector<std::pair<float, bool>>{{-0.5F, false}, {0.05F, true}}) {
+            ControlsRig r;
+            r.controls.SetJoystickThreshold(threshold);
+            auto& player = r.rig.SpawnPlayer();
+            r.rig.Script(Drag(OffsetFor(static_cast<float>(threshold) + past), 0.0F, false));
+            r.rig.Frames(34);
+            EXPECT_EQ(player.Walking(), walks) << threshold << " px threshold, drag " << threshold + past;
+        }
+    }
+}
+
+TEST(PlayerInputTest, AThresholdChangedDuringAMatchAppliesToTheNextDrag) {
+    ControlsRig r;
+    r.controls.SetJoystickThreshold(40);
+    auto& player = r.rig.SpawnPlayer();
+    // Two drags of 30 pixels a second apart, with the threshold lowered between them.
+    r.rig.Script(
+        "0.5 down 500 500\n0.55 move 530 500\n0.6 up 530 500\n"
+        "1.5 down 500 500\n1.55 move 530 500\n1.6 up 530 500\n");
+    r.rig.Frames(60);
+    EXPECT_FALSE(player.Walking()) << "30 pixels is short of a 40 pixel threshold";
+    r.controls.SetJoystickThreshold(25);
+    r.rig.Frames(60);
+    EXPECT_TRUE(player.Walking()) << "and past a 25 pixel one";
 }
 
 TEST(PlayerInputTest, ItWalksOnAfterTheFingerLiftsUntilADoubleTap) {
@@ -152,6 +194,35 @@ TEST(CameraFollowTest, FollowsThePlayerAndHoldsStillWithoutOne) {
     const Engine::Vector3 still = cam.Transform().Position();
     rig.Frames(30);
     EXPECT_EQ(cam.Transform().Position(), still);
+    Opponents::EnemyConfig::Player = {};
+}
+
+TEST(CameraFollowTest, TheControlSettingsTurnTheShakeOffAtOnceAndOnAgain) {
+    ControlsRig r;
+    Engine::GameObject& cam =
+        r.rig.runtime.Templates().Instantiate("PlayerCamera", {.injector = &r.rig.runtime.AppScope()});
+    auto& camera = *cam.GetComponent<Player::CameraFollowController>();
+    auto& player = r.rig.SpawnPlayer({4, 0, 4});
+    r.rig.Frames(60);
+    const Engine::Quaternion steady = Engine::Quaternion::Euler(32.898F, -15.788F, -0.135F);
+    r.controls.SetCameraShake(false);
+    r.rig.runtime.AppBus().Fire(Signals::OnPlayerLoseKnife{3});
+    r.rig.Frames(10);
+    EXPECT_FALSE(camera.Shaking());
+    EXPECT_LT(Engine::Quaternion::Angle(cam.Transform().Rotation(), steady), 0.01F);
+
+    r.controls.SetCameraShake(true);
+    r.rig.runtime.AppBus().Fire(Signals::OnPlayerLoseKnife{3});
+    r.rig.Frames(10);
+    EXPECT_TRUE(camera.Shaking());
+    EXPECT_GT(Engine::Quaternion::Angle(cam.Transform().Rotation(), steady), 0.01F) << "the shake turns the camera";
+    // Switched off in the middle of a shake: the camera steadies on its next step.
+    r.controls.SetCameraShake(false);
+    r.rig.Frames(1);
+    EXPECT_FALSE(camera.Shaking());
+    EXPECT_LT(Engine::Quaternion::Angle(cam.Transform().Rotation(), steady), 0.01F);
+    player.DestroyPlayer();
+    r.rig.Frames(1);
     Opponents::EnemyConfig::Player = {};
 }
 

@@ -2,6 +2,7 @@ add_executable(tamberlok_profile_saver ${CMAKE_CURRENT_LIST_DIR}/ProfileSaver.cp
 target_link_libraries(tamberlok_profile_saver PRIVATE tamberlok_profile)
 
 target_sources(tamberlok_game_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ControlSettingsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProfilerManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProfilerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProfileProcessTests.cpp
