@@ -14,6 +14,7 @@
 #include "player/CameraFollowController.h"
 #include "player/PlayerCharacterController.h"
 #include "player/PlayerModule.h"
+#include "screens/ControlSettingsPanel.h"
 #include "screens/EnterAppPanel.h"
 #include "screens/GameOverPanel.h"
 #include "screens/GamePanel.h"
@@ -93,6 +94,8 @@ void ApplicationInstaller::InstallScreenFactories(Engine::Container& c) const {
     BindScreen<Screens::LoadingPanel>(c, library, ut.NewLoadingPanel, "NewLoadingPanel", preview, "LoadingPanel");
     BindScreen<Screens::SkinScreenPanel>(c, library, ut.NewSkinScreenPanel, "NewSkinScreenPanel", preview,
                                          "SkinScreenPanel");
+    BindScreen<Screens::ControlSettingsPanel>(c, library, ut.ControlSettingsPanel, "ControlSettingsPanel", preview,
+                                              "ControlSettingsPanel");
 }
 
 void ApplicationInstaller::InstallGameObjectFactories(Engine::Container& c) const {
@@ -129,6 +132,7 @@ void ApplicationInstaller::InstallSignals(Engine::Container& c) {
     bus.DeclareSignal<OnEnterAppPlayBtnSignal>();
     bus.DeclareSignal<OnSkinSelector>();
     bus.DeclareSignal<OnSkinSelectorBack>();
+    bus.DeclareSignal<OnControlSettingsSignal>();
     bus.DeclareSignal<OnGamePauseBtnSignal>();
     bus.DeclareSignal<OnGameContinueBtnSignal>();
     bus.DeclareSignal<OnGameHomeBtnSignal>();

@@ -54,7 +54,8 @@ ApplicationInstallerSettings ApplicationInstallerSettings::Load(const std::strin
                                                            {"NewGameplayPanel", &ut.NewGameplayPanel},
                                                            {"NewLosePanel", &ut.NewLosePanel},
                                                            {"NewLoadingPanel", &ut.NewLoadingPanel},
-                                                           {"NewSkinScreenPanel", &ut.NewSkinScreenPanel}}) {
+                                                           {"NewSkinScreenPanel", &ut.NewSkinScreenPanel},
+                                                           {"ControlSettingsPanel", &ut.ControlSettingsPanel}}) {
         u.Read(name, *field);
     }
     u.Finish();

@@ -40,6 +40,7 @@ struct UITemplates {
     std::string NewLosePanel;
     std::string NewLoadingPanel;
     std::string NewSkinScreenPanel;
+    std::string ControlSettingsPanel;
 };
 
 struct Stages {};

@@ -60,6 +60,8 @@ struct OnEnterAppPlayBtnSignal {
 };
 struct OnSkinSelector {};
 struct OnSkinSelectorBack {};
+// The home screen's controls button: open the control settings.
+struct OnControlSettingsSignal {};
 struct OnGamePauseBtnSignal {};
 struct OnGameContinueBtnSignal {};
 struct OnGameHomeBtnSignal {

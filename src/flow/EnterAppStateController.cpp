@@ -12,6 +12,7 @@
 #include "platform/time/Time.h"
 #include "platform/tween/TweenSystem.h"
 #include "profile/ProfilerManager.h"
+#include "screens/ControlSettingsPanel.h"
 #include "screens/HomeScreenPanel.h"
 #include "screens/SkinScreenPanel.h"
 #include "services/AnalyticsAttributionManager.h"
@@ -24,7 +25,8 @@ void EnterAppStateController::Construct(Engine::SignalBus& signalBus, Profile::P
                                         Engine::Time& time, Engine::TweenSystem& tweens, Engine::World& world,
                                         Engine::GameAnalytics& analytics, MenuScene& menuScene,
                                         Engine::TemplateFactory<Screens::HomeScreenPanel>& homePanel,
-                                        Engine::TemplateFactory<Screens::SkinScreenPanel>& skinfactory) {
+                                        Engine::TemplateFactory<Screens::SkinScreenPanel>& skinfactory,
+                                        Engine::TemplateFactory<Screens::ControlSettingsPanel>& controlsPanel) {
     BaseController::Construct(signalBus);
     _profilerManager = &profilerManager;
     _playerScoreModel = &playerScoreModel;
@@ -36,6 +38,7 @@ void EnterAppStateController::Construct(Engine::SignalBus& signalBus, Profile::P
     _menuScene = &menuScene;
     _homePanel = &homePanel;
     _skinfactory = &skinfactory;
+    _controlsPanel = &controlsPanel;
 }
 
 void EnterAppStateController::Initialization() {
@@ -62,6 +65,7 @@ void EnterAppStateController::Subscribtions() {
     _signalBus->Subscribe<OnEnterAppPlayBtnSignal>(this, &EnterAppStateController::PlayBtnPressed);
     _signalBus->Subscribe<OnSkinSelector>(this, &EnterAppStateController::SkinSelector);
     _signalBus->Subscribe<OnSkinSelectorBack>(this, &EnterAppStateController::HideSelector);
+    _signalBus->Subscribe<OnControlSettingsSignal>(this, &EnterAppStateController::ShowControls);
     _subscribed = true;
 }
 
@@ -96,6 +100,15 @@ void EnterAppStateController::HideSelector() {
     SlideMenuMap(kMenuMapSlide);
 }
 
+void EnterAppStateController::ShowControls() {
+    // The pop-up may have gone by its close button, the backdrop or the back key: look, rather
+    // than keep a pointer that any of them can leave dangling.
+    for (UI::IUIPresenter* p : _uiManager->GetUIPool()) {
+        if (dynamic_cast<Screens::ControlSettingsPanel*>(p) != nullptr) return;
+    }
+    _uiManager->AddItem(*_controlsPanel, {}, {}, nullptr, false, true)->Show();
+}
+
 void EnterAppStateController::SlideMenuMap(float by) {
     Engine::GameObject* map = _menumap.Get();
     if (map == nullptr) return;
@@ -112,6 +125,7 @@ void EnterAppStateController::Dispose() {
     _signalBus->Unsubscribe<OnEnterAppPlayBtnSignal>(this, &EnterAppStateController::PlayBtnPressed);
     _signalBus->Unsubscribe<OnSkinSelector>(this, &EnterAppStateController::SkinSelector);
     _signalBus->Unsubscribe<OnSkinSelectorBack>(this, &EnterAppStateController::HideSelector);
+    _signalBus->Unsubscribe<OnControlSettingsSignal>(this, &EnterAppStateController::ShowControls);
 }
 
 }  // namespace Flow

@@ -1,7 +1,8 @@
 #pragma once
 // The menu: repairs a profile without settings, builds the scene's long-lived objects (the
 // follow camera, the sound manager, the arena), shows the home screen, switches to the skin
-// selector and back, and on play counts the play and asks for the match.
+// selector and back, opens the control settings over the home screen, and on play counts the
+// play and asks for the match.
 
 #include "flow/BaseController.h"
 #include "platform/di/Factory.h"
@@ -27,6 +28,7 @@ namespace Profile {
 class ProfilerManager;
 }
 namespace Screens {
+class ControlSettingsPanel;
 class HomeScreenPanel;
 class SkinScreenPanel;
 }  // namespace Screens
@@ -58,7 +60,8 @@ public:
                    Match::PlayerScoreModel& playerScoreModel, UI::IUIManager& uiManager, Engine::Time& time,
                    Engine::TweenSystem& tweens, Engine::World& world, Engine::GameAnalytics& analytics,
                    MenuScene& menuScene, Engine::TemplateFactory<Screens::HomeScreenPanel>& homePanel,
-                   Engine::TemplateFactory<Screens::SkinScreenPanel>& skinfactory);
+                   Engine::TemplateFactory<Screens::SkinScreenPanel>& skinfactory,
+                   Engine::TemplateFactory<Screens::ControlSettingsPanel>& controlsPanel);
 
     void Initialization() override;
     void Dispose() override;
@@ -66,6 +69,8 @@ public:
     void PlayBtnPressed(const Signals::OnEnterAppPlayBtnSignal& e);
     void SkinSelector();
     void HideSelector();
+    // Opens the control settings pop-up unless it is open already.
+    void ShowControls();
 
 private:
     void Subscribtions();
@@ -83,6 +88,7 @@ private:
     MenuScene* _menuScene = nullptr;
     Engine::TemplateFactory<Screens::HomeScreenPanel>* _homePanel = nullptr;
     Engine::TemplateFactory<Screens::SkinScreenPanel>* _skinfactory = nullptr;
+    Engine::TemplateFactory<Screens::ControlSettingsPanel>* _controlsPanel = nullptr;
     UI::IUIPresenter* _menuUI = nullptr;
     UI::IUIPresenter* _skinsUi = nullptr;
     Engine::ObjectHandle _menumap;

@@ -45,6 +45,7 @@ void HomeScreenPanel::Awake() {
     _vibroButton = &RequireWidget<Button>(root, "_vibroButton");
     _customizeButton = &RequireWidget<Button>(root, "_customizeButton");
     _playButton = &RequireWidget<Button>(root, "_playButton");
+    _controlsButton = &RequireWidget<Button>(root, "_controlsButton");
     _nicknameTextbox = &RequireWidget<InputField>(root, "_nicknameTextbox");
     _coins = &RequireWidget<Text>(root, "_coins");
     _level = &RequireWidget<Text>(root, "_level");
@@ -58,6 +59,7 @@ void HomeScreenPanel::Initialize(Core::ObjectArray param, UI::ActionList actions
     BindToLifetime(_customizeButton->OnFirstClick().Subscribe([this](const Engine::Unit&) { SkinsBtn(); }));
     BindToLifetime(_musicButton->OnClick().Subscribe([this](const Engine::Unit&) { OnSfxButtonPressed(); }));
     BindToLifetime(_vibroButton->OnClick().Subscribe([this](const Engine::Unit&) { OnVibroButtonPressed(); }));
+    BindToLifetime(_controlsButton->OnClick().Subscribe([this](const Engine::Unit&) { ControlsBtn(); }));
     _coins->SetText(std::to_string(IntParam(param, 0)));
     _level->SetText(std::to_string(IntParam(param, 1)));
     _levelSlider->SetValue(static_cast<float>(_profiler->UserData().Xp));
@@ -106,5 +108,7 @@ void HomeScreenPanel::PlayBtnCkick() {
 }
 
 void HomeScreenPanel::SkinsBtn() { _signalBus->Fire<Signals::OnSkinSelector>(); }
+
+void HomeScreenPanel::ControlsBtn() { _signalBus->Fire<Signals::OnControlSettingsSignal>(); }
 
 }  // namespace Screens

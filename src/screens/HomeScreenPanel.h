@@ -1,6 +1,7 @@
 #pragma once
 // The menu's home screen: coins, level and experience bar, the editable nickname (stored
-// on every change), play, the skin selector, and the music and vibration toggles.
+// on every change), play, the skin selector, the music and vibration toggles, and the way to
+// the control settings.
 
 #include <string>
 
@@ -43,6 +44,8 @@ public:
 
     void PlayBtnCkick();
     void SkinsBtn();
+    // Asks for the control settings (every press).
+    void ControlsBtn();
     void SetSettingsButtons();
     // The music toggle.
     void OnSfxButtonPressed();
@@ -62,6 +65,7 @@ private:
     Engine::Ui::Button* _vibroButton = nullptr;
     Engine::Ui::Button* _customizeButton = nullptr;
     Engine::Ui::Button* _playButton = nullptr;
+    Engine::Ui::Button* _controlsButton = nullptr;
     Engine::Ui::InputField* _nicknameTextbox = nullptr;
     Engine::Ui::Text* _coins = nullptr;
     Engine::Ui::Text* _level = nullptr;

@@ -30,9 +30,10 @@ bool Frozen(const std::string& screen) {
 }
 }  // namespace
 
-const char* const ScreenPreview::kNames[12] = {"GameplayPanel",   "GamePanel",     "HomeScreenPanel",   "LoadingPanel",
-                                               "SkinScreenPanel", "EnterAppPanel", "LosePanel",         "WinPanel",
-                                               "PausePanel",      "GameOverPanel", "WaveCompletePanel", "TargetPanel"};
+const char* const ScreenPreview::kNames[13] = {
+    "GameplayPanel",       "GamePanel", "HomeScreenPanel", "LoadingPanel",  "SkinScreenPanel",   "EnterAppPanel",
+    "LosePanel",           "WinPanel",  "PausePanel",      "GameOverPanel", "WaveCompletePanel", "TargetPanel",
+    "ControlSettingsPanel"};
 
 bool ScreenPreview::Knows(const std::string& name) {
     return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);

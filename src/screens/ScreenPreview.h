@@ -45,7 +45,7 @@ public:
     // Makes, initialises and shows a screen through the screen manager.
     using Opener = std::function<void(Core::ObjectArray param)>;
     // The screens `--screen` knows.
-    static const char* const kNames[12];
+    static const char* const kNames[13];
     [[nodiscard]] static bool Knows(const std::string& name);
     // A `--screen` value this preview can open.
     [[nodiscard]] static bool Accepts(const std::string& value);

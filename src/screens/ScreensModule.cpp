@@ -2,6 +2,7 @@
 
 #include "platform/di/Container.h"
 #include "platform/templates/ComponentRegistry.h"
+#include "screens/ControlSettingsPanel.h"
 #include "screens/EnterAppPanel.h"
 #include "screens/GameOverPanel.h"
 #include "screens/GamePanel.h"
@@ -31,6 +32,7 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
     registry.Register<GameOverPanel>("GameOverPanel");
     registry.Register<WaveCompletePanel>("WaveCompletePanel");
     registry.Register<TargetPanel>("TargetPanel");
+    registry.Register<ControlSettingsPanel>("ControlSettingsPanel");
 }
 
 void BindScreenServices(Engine::Container& c) { c.Bind<WebReachabilityProbe>().As<IReachabilityProbe>(); }

@@ -11,7 +11,7 @@ namespace Screens {
 
 // "GameplayPanel", "GamePanel", "HomeScreenPanel", "LoadingPanel", "SkinScreenPanel",
 // "EnterAppPanel", "LosePanel", "WinPanel", "PausePanel", "GameOverPanel",
-// "WaveCompletePanel", "TargetPanel".
+// "WaveCompletePanel", "TargetPanel", "ControlSettingsPanel".
 void RegisterComponents(Engine::ComponentRegistry& registry);
 // The loading screen's network probe, on the engine's web layer.
 void BindScreenServices(Engine::Container& c);

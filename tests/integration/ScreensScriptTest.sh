@@ -11,6 +11,9 @@ check() { # description, condition...
   local what=$1; shift
   if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fail=1; fi
 }
+hud_text() { # dump, widget path: the widget's text in the dump's hud
+  grep -A2 "\"path\": \"$2\"" "$1" | sed -n 's/^ *"text": "\(.*\)",$/\1/p'
+}
 
 # The home screen: a toggle pressed by its path, a nickname typed into the focused field.
 cat > "$work/home.txt" <<'SCRIPT'
@@ -24,6 +27,24 @@ check "a scripted home screen run exits 0" test $? -eq 0
 check "the music toggle pressed by its path is stored" grep -q '\\"Music\\":true' "$work/home.json"
 check "the typed nickname is stored at once" grep -q 'SirSlicesALotZed' "$work/home.json"
 check "the hud dump names the home screen's widgets" grep -q 'HomeScreenPanel/.*PlayButton' "$work/home.json"
+
+# The control settings pop-up: the slider touched at its right end (a headless screen is the
+# reference size), then two steps down and the shake's switch pressed by their paths; what it
+# shows is in the dump.
+cat > "$work/controls.txt" <<'SCRIPT'
+3.5 down 799 855
+3.6 up 799 855
+3.8 press ControlSettingsPanel/ThresholdDownButton
+3.9 press ControlSettingsPanel/ThresholdDownButton
+4.0 press ControlSettingsPanel/CameraShakeButton
+SCRIPT
+"$bin" --headless --seed 5 --seconds 4.5 --screen ControlSettingsPanel --script "$work/controls.txt" \
+  --dump-state "$work/controls.json" --data-dir "$work/d6" >/dev/null 2>&1
+check "a scripted control settings run exits 0" test $? -eq 0
+check "the threshold reads 38 px after the touch and two steps" \
+  test "$(hud_text "$work/controls.json" ControlSettingsPanel/Safe/Card/ThresholdText)" = "38 px"
+check "the shake's switch reads OFF" \
+  test "$(hud_text "$work/controls.json" ControlSettingsPanel/Safe/Card/CameraShakeButton/CameraShakeText)" = "OFF"
 
 # The in-game display with its sample match: the five rows and the pointers are in the dump.
 "$bin" --headless --seed 5 --seconds 4.5 --screen GameplayPanel --dump-state "$work/game.json" \

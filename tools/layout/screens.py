@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the screens' object templates (assets/templates/screens/*.json).
 
-The layouts are kept here, in one place, so that the twelve screens share their colours,
+The layouts are kept here, in one place, so that the screens share their colours,
 type sizes and controls; edit this file and run it again rather than editing the JSON.
 Coordinates are reference pixels of the 1080 x 1920 portrait HUD.
 """
@@ -248,15 +248,61 @@ def home():
                       stretch("Fill", [image("panel", GRASS, sliced=True, border=0.3)])]),
                 toggle("MusicButton", "music_on", (760, 0)),
                 toggle("VibroButton", "vibration_on", (915, 0))])
-    nick = node("NicknameTextbox", rect("top", (0, -270), (720, 136)),
+    # The name field leaves room at its right for the controls button, under the vibration toggle.
+    nick = node("NicknameTextbox", rect("top", (-70, -270), (720, 136)),
                 [image("button", WHITE, sliced=True, border=0.9, raycast=True),
                  {"type": "InputField", "characterLimit": 16, "caretColor": DARK}],
                 [stretch("Text", [text("", 58, DARK, "left", outline=0)], inset=(44, 14, 120, 0)),
                  stretch("Placeholder", [text("Your name", 58, "#8A97A8", "left", outline=0)], inset=(44, 14, 120, 0)),
                  icon("Pencil", "pencil", "right", (-64, 5), 84)])
+    controls = node("ControlsButtonBack", at("top-right", (-MARGIN - 69, -270 - 68), (150, 150)),
+                    [image("circle", SKY)],
+                    [node("ControlsButton", at("center", (0, 4), (116, 116)),
+                          [image("gear", WHITE, raycast=True), {"type": "Button", "pressOffset": 6}])])
     customize = button("CustomizeButton", "bottom", (0, 320), (580, 170), "SKINS", SKY, icon_sprite="knife_lit")
     play = button("PlayButton", "bottom", (0, 72), (700, 220), "PLAY", ORANGE, caption_size=96)
-    return screen("HomeScreenPanel", [top, nick, customize, play], "NewHomeScreenPanel")
+    return screen("HomeScreenPanel", [top, nick, controls, customize, play], "NewHomeScreenPanel")
+
+
+def step_button(name, caption, anchor, pos):
+    """A round sky button with a one-character caption, a step of a slider beside it."""
+    return node(name, at(anchor, pos, (136, 136)),
+                [image("circle", SKY, raycast=True), {"type": "Button", "pressOffset": 6}],
+                [node(name + "Label", rect("center", (0, 8), (120, 120)), [text(caption, 84, WHITE, outline=0.1)])])
+
+
+def control_settings():
+    title = label("Title", "CONTROLS", TITLE, "top", (0, -40), (860, 150), color=WHITE, outline=0.1)
+    # The joystick's threshold: its name and value, the slider between its two steps, a hint.
+    threshold_name = node("ThresholdCaption", rect("top-left", (60, -215), (560, 90), pivot=(0, 1)),
+                          [text("Joystick threshold", 52, WHITE, "left", outline=0)])
+    threshold_value = node("ThresholdText", rect("top-right", (-60, -215), (240, 90), pivot=(1, 1)),
+                           [text("20 px", NUMBER, GOLD, "right", outline=0)])
+    slider = node("ThresholdSlider", at("top", (0, -385), (520, 120)),
+                  [{"type": "Slider", "min": 10, "max": 40, "value": 20, "wholeNumbers": True,
+                    "handle": "Handle"}, image(None, "#00000000", raycast=True)],
+                  [stretch("Background", [image("panel", "#0E2A52", sliced=True, border=0.3)], inset=(0, 36, 0, 36)),
+                   stretch("Fill", [image("panel", SKY, sliced=True, border=0.3)], inset=(0, 36, 0, 36)),
+                   node("Handle", at("left", (0, 0), (96, 96)), [image("circle", WHITE)])])
+    down = step_button("ThresholdDownButton", "\u2212", "top", (-350, -385))
+    up = step_button("ThresholdUpButton", "+", "top", (350, -385))
+    hint = node("ThresholdHint", rect("top-left", (60, -470), (780, 60), pivot=(0, 1)),
+                [text("How far you drag before you walk", SMALL, CALM, "left", outline=0)])
+    # The camera's shake: its name and a switch whose knob and caption the screen moves.
+    shake_name = node("CameraShakeCaption", rect("top-left", (60, -600), (560, 90), pivot=(0, 1)),
+                      [text("Camera shake", 52, WHITE, "left", outline=0)])
+    switch = node("CameraShakeButton", at("top-right", (-60 - 120, -645), (240, 120)),
+                  [image("panel", GRASS, sliced=True, border=0.9, raycast=True),
+                   {"type": "Button", "pressOffset": 0, "popScale": 1.0}],
+                  [node("CameraShakeText", at("center", (-48, 2), (120, 80)), [text("ON", LABEL, WHITE, outline=0)]),
+                   node("CameraShakeKnob", at("center", (60, 0), (100, 100)), [image("circle", WHITE)])])
+    shake_hint = node("CameraShakeHint", rect("top-left", (60, -690), (560, 60), pivot=(0, 1)),
+                      [text("When you lose a knife", SMALL, CALM, "left", outline=0)])
+    close = button("CloseButton", "bottom", (0, 50), (640, 180), "CLOSE", ORANGE)
+    # Opaque: the home screen's buttons right behind the card do not show through it.
+    kids = [title, threshold_name, threshold_value, down, slider, up, hint, shake_name, switch, shake_hint, close]
+    card = pill("Card", "bottom", (0, 200), (900, 1040), kids, color=PANEL[:7])
+    return screen("ControlSettingsPanel", [card], "ControlSettingsPanel")
 
 
 def enter_app():
@@ -360,7 +406,7 @@ def all_screens():
                       [("RestartBtn", "RESTART", ORANGE, "restart"), ("HomeBtn", "HOME", SKY, "home")], timer=True),
             menu_card("WaveCompletePanel", "WaveCompletePanel", "WAVE CLEAR", GOLD,
                       [("NextBtn", "NEXT", ORANGE, "play"), ("HomeBtn", "HOME", SKY, "home")]),
-            target()]
+            target(), control_settings()]
 
 
 def main():

@@ -4,7 +4,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
 #include "profile/Profiler.h"
+#include "screens/ControlSettingsPanel.h"
 #include "screens/HomeScreenPanel.h"
 #include "screens/LoadingPanel.h"
 #include "screens/SkinScreenPanel.h"
@@ -63,6 +65,109 @@ TEST(HomeScreenPanel, TogglesFlipOnEveryPressAndAreStored) {
     EXPECT_FALSE(rig.Profiler().UserData().Settings->Vibration);
     EXPECT_EQ(rig.Count("MusicSettings"), 5);
     EXPECT_FALSE(rig.Profiler().UserData().Settings->SFX);
+}
+
+TEST(HomeScreenPanel, TheControlsButtonAsksForTheControlSettingsOnEveryPress) {
+    ScreenRig rig;
+    auto& home = rig.Open<Screens::HomeScreenPanel>("NewHomeScreenPanel", HomeParams(0, 1));
+    auto& controls = rig.Widget<Engine::Ui::Button>(home, "_controlsButton");
+    controls.Press();
+    controls.Press();
+    EXPECT_EQ(rig.Count("ControlSettings"), 2);
+    EXPECT_TRUE(rig.plays.empty());
+}
+
+struct ControlSettingsPanelTest : ::testing::Test {
+    Screens::ControlSettingsPanel& Open() { return rig.Open<Screens::ControlSettingsPanel>("ControlSettingsPanel"); }
+    Engine::Ui::Button& Button(Screens::ControlSettingsPanel& panel, const char* field) {
+        return rig.Widget<Engine::Ui::Button>(panel, field);
+    }
+    // What the panel shows of the threshold, and which steps can be pressed.
+    void ExpectThreshold(Screens::ControlSettingsPanel& panel, int pixels) {
+        EXPECT_EQ(rig.Controls().Settings().JoystickThreshold, pixels);
+        EXPECT_EQ(rig.TextOf(panel, "_thresholdText"), std::to_string(pixels) + " px");
+        EXPECT_EQ(rig.Widget<Engine::Ui::Slider>(panel, "_thresholdSlider").Value(), static_cast<float>(pixels));
+        EXPECT_EQ(Button(panel, "_thresholdDownButton").IsInteractable(), pixels > 10);
+        EXPECT_EQ(Button(panel, "_thresholdUpButton").IsInteractable(), pixels < 40);
+    }
+    // As the game would find them after a restart: read back from the device's store.
+    Profile::ControlSettings Stored() {
+        Profile::ControlSettingsManager fresh;
+        fresh.Construct(*rig.store);
+        fresh.Initialize();
+        return fresh.Settings();
+    }
+    ScreenRig rig;
+};
+
+TEST_F(ControlSettingsPanelTest, OpensOnTheStoredSettings) {
+    for (const Profile::ControlSettings& s : {Profile::ControlSettings{20, true}, Profile::ControlSettings{40, false},
+                                              Profile::ControlSettings{10, true}}) {
+        rig.Controls().SetJoystickThreshold(s.JoystickThreshold);
+        rig.Controls().SetCameraShake(s.CameraShake);
+        auto& panel = Open();
+        ExpectThreshold(panel, s.JoystickThreshold);
+        EXPECT_EQ(rig.TextOf(panel, "_cameraShakeText"), s.CameraShake ? "ON" : "OFF");
+        rig.rt.World().Destroy(panel.gameObject());
+        rig.rt.Frames(1);
+    }
+}
+
+TEST_F(ControlSettingsPanelTest, TheStepsMoveTheThresholdOnePixelWithinItsRangeAndStoreIt) {
+    auto& panel = Open();
+    ExpectThreshold(panel, 20);
+    const struct {
+        const char* button;
+        int presses;
+        int after;
+    } steps[] = {{"_thresholdUpButton", 3, 23},
+                 {"_thresholdDownButton", 1, 22},
+                 {"_thresholdUpButton", 25, 40},
+                 {"_thresholdDownButton", 40, 10}};
+    for (const auto& step : steps) {
+        for (int i = 0; i < step.presses; ++i) Button(panel, step.button).Press();
+        ExpectThreshold(panel, step.after);
+        EXPECT_EQ(Stored().JoystickThreshold, step.after);
+    }
+}
+
+TEST_F(ControlSettingsPanelTest, DraggingTheSliderSetsTheThresholdInWholePixels) {
+    auto& panel = Open();
+    auto& slider = rig.Widget<Engine::Ui::Slider>(panel, "_thresholdSlider");
+    const Engine::Ui::Rect bar{{0, 0}, {300, 100}};
+    for (const auto& [x, pixels] : std::vector<std::pair<float, int>>{{300, 40}, {0, 10}, {150, 25}, {106, 21}}) {
+        slider.OnPointerDown({x, 50}, bar);
+        ExpectThreshold(panel, pixels);
+    }
+    EXPECT_EQ(Stored().JoystickThreshold, 21);
+}
+
+TEST_F(ControlSettingsPanelTest, TheSwitchFlipsTheCameraShakeOnEveryPress) {
+    auto& panel = Open();
+    auto& toggle = Button(panel, "_cameraShakeButton");
+    auto& knob = rig.Widget<Engine::Ui::RectTransform>(panel, "_cameraShakeKnob");
+    for (const bool on : {false, true, false}) {
+        toggle.Press();
+        EXPECT_EQ(rig.Controls().Settings().CameraShake, on);
+        EXPECT_EQ(Stored().CameraShake, on);
+        EXPECT_EQ(rig.TextOf(panel, "_cameraShakeText"), on ? "ON" : "OFF");
+        EXPECT_EQ(knob.AnchoredPosition().x,
+                  on ? Screens::ControlSettingsPanel::kKnobTravel : -Screens::ControlSettingsPanel::kKnobTravel);
+        EXPECT_EQ(rig.Widget<Engine::Ui::Image>(panel, "_cameraShakeButton").GetColor(),
+                  on ? Screens::ControlSettingsPanel::kOnColor : Screens::ControlSettingsPanel::kOffColor);
+    }
+    EXPECT_EQ(rig.Controls().Settings().JoystickThreshold, 20) << "the threshold is left alone";
+}
+
+TEST_F(ControlSettingsPanelTest, CloseHidesThePanelOnce) {
+    auto& panel = Open();
+    int hides = 0;
+    panel.AddOnHideEvent([&hides] { ++hides; });
+    auto& close = Button(panel, "_closeButton");
+    close.Press();
+    close.Press();
+    EXPECT_EQ(hides, 1);
+    EXPECT_EQ(rig.Controls().Settings(), (Profile::ControlSettings{20, true})) << "closing changes nothing";
 }
 
 TEST(HomeScreenPanel, ATypedNicknameIsStoredBeforePlay) {

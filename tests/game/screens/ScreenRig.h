@@ -27,6 +27,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/WidgetLookup.h"
 #include "player/PlayerModule.h"
+#include "profile/ControlSettingsManager.h"
 #include "profile/ProfilerManager.h"
 #include "screens/IReachabilityProbe.h"
 #include "screens/ScreensModule.h"
@@ -72,6 +73,7 @@ public:
         store = Engine::KeyValueStore::Open((_dir / "store.db").string());
         c.BindInstance(*store);
         c.Bind<Profile::ProfilerManager>();
+        c.Bind<Profile::ControlSettingsManager>();
         c.Bind<Match::PlayerScoreModel>();
         probe = std::make_shared<FixedProbe>();
         c.BindInstance(probe).As<Screens::IReachabilityProbe>();
@@ -119,6 +121,9 @@ public:
 
     Engine::SignalBus& Bus() { return rt.runtime.AppBus(); }
     Profile::ProfilerManager& Profiler() { return rt.runtime.AppScope().Resolve<Profile::ProfilerManager>(); }
+    Profile::ControlSettingsManager& Controls() {
+        return rt.runtime.AppScope().Resolve<Profile::ControlSettingsManager>();
+    }
     Match::PlayerScoreModel& Score() { return rt.runtime.AppScope().Resolve<Match::PlayerScoreModel>(); }
     Engine::Time& Time() { return rt.runtime.Time(); }
     void Seconds(double s) { rt.RunFor(s); }
@@ -185,6 +190,7 @@ inline void ScreenRig::DeclareSignals(Engine::SignalBus& bus) {
     Record<OnGameRestartBtnSignal>(bus, "Restart");
     Record<OnNextWaveBtnSignal>(bus, "NextWave");
     Record<OnObjectiveEndSignal>(bus, "ObjectiveEnd");
+    Record<OnControlSettingsSignal>(bus, "ControlSettings");
     bus.DeclareSignal<OnKnviesUiUpdateSignal>();
     bus.DeclareSignal<OnPlayerKillSignal>();
     bus.DeclareSignal<OnPlayerEnemyDeadSignal>();
