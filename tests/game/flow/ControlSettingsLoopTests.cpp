@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ForgetWorlds.h"
+#include "HeadlessOptions.h"
 #include "app/Application.h"
 #include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
@@ -57,13 +58,7 @@ struct ControlSettingsLoopTest : ::testing::Test {
         }
         static App::CommandLine Options(const std::string& dir, const std::string& script) {
             std::ofstream(dir + "/script.txt") << script;
-            App::CommandLine c;
-            c.Headless = true;
-            c.Seed = 11;
-            c.AssetsDir = TAMBERLOK_ASSETS;
-            c.DataDir = dir + "/data";
-            c.ScriptFile = dir + "/script.txt";
-            return c;
+            return FlowTesting::HeadlessOptions(dir, dir + "/script.txt", 11);
         }
         Engine::Runtime& Rt() { return app.GetRuntime(); }
         void RunTo(double t) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ForgetWorlds.h"
+#include "HeadlessOptions.h"
 #include "app/Application.h"
 #include "app/IStateManager.h"
 #include "match/PlayerScoreModel.h"
@@ -94,13 +95,7 @@ struct GameLoopTest : ::testing::Test {
         return d;
     }
     static App::CommandLine Options(const std::string& d) {
-        App::CommandLine c;
-        c.Headless = true;
-        c.Seed = 3;
-        c.AssetsDir = TAMBERLOK_ASSETS;
-        c.DataDir = d + "/data";
-        c.ScriptFile = d + "/loop.txt";
-        return c;
+        return FlowTesting::HeadlessOptions(d, d + "/loop.txt", 3);
     }
 
     Engine::Runtime& Rt() { return app.GetRuntime(); }

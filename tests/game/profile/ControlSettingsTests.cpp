@@ -8,20 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "BootedProfile.h"
 #include "ProfileTestDir.h"
-#include "platform/base/Log.h"
-#include "platform/di/Container.h"
-#include "platform/sdk/Haptics.h"
-#include "platform/store/KeyValueStore.h"
-#include "profile/ControlSettingsManager.h"
-#include "profile/Profiler.h"
-#include "profile/ProfilerManager.h"
 
 namespace {
 
 using Profile::ControlSettings;
-using Profile::ControlSettingsManager;
-using Profile::ProfilerManager;
 
 const std::string kControlsKey = "_tamberlok_.ControlSettings";
 const std::string kUserDataKey = "_tamberlok_.UserData";
@@ -39,29 +31,7 @@ const std::string kPlayedProfileText =
     R"("SkinsList":[{"ID":0,"Available":true,"Count":0},{"ID":2,"Available":true,"Count":0}]})";
 
 struct ControlSettingsTest : ::testing::Test {
-    ControlSettingsTest() {
-        Engine::Haptics::SetOverride(true);
-        Engine::Log::SetQuiet(true);
-        Engine::Log::BeginCapture();
-    }
-    ~ControlSettingsTest() override {
-        Engine::Log::EndCapture();
-        Engine::Log::SetQuiet(false);
-        Engine::Haptics::SetOverride(std::nullopt);
-    }
-    // The application scope's two stored records, loaded at start as the game loads them.
-    struct Booted {
-        explicit Booted(const std::string& path) : store(Engine::KeyValueStore::Open(path)) {
-            scope.BindInstance(*store);
-            scope.Bind<ProfilerManager>();
-            scope.Bind<ControlSettingsManager>();
-            scope.Start();
-        }
-        ProfilerManager& Profile() { return scope.Resolve<ProfilerManager>(); }
-        ControlSettingsManager& Controls() { return scope.Resolve<ControlSettingsManager>(); }
-        std::unique_ptr<Engine::KeyValueStore> store;
-        Engine::Container scope{"application"};
-    };
+    using Booted = ProfileTesting::Booted;
     // Writes a played profile and `write`'s control settings entry to the store on disk.
     template <class Write>
     void Prepare(Write write) {
@@ -71,12 +41,9 @@ struct ControlSettingsTest : ::testing::Test {
         write(*store);
         ASSERT_TRUE(store->Save());
     }
-    static std::string Log() {
-        std::string text = Engine::Log::EndCapture();
-        Engine::Log::BeginCapture();
-        return text;
-    }
+    static std::string Log() { return ProfileTesting::HapticsAndCapturedLog::Take(); }
 
+    ProfileTesting::HapticsAndCapturedLog surroundings;
     ProfileTesting::TempDataDir dir;
 };
 
@@ -84,7 +51,7 @@ TEST_F(ControlSettingsTest, AStoreWithoutTheKeyLoadsTheDefaultsAndWritesNothing)
     Prepare([](Engine::KeyValueStore&) {});
     Booted app(dir.Store());
     EXPECT_EQ(app.Controls().Settings(), (ControlSettings{20, true}));
-    EXPECT_EQ(app.Profile().UserData().Coins, 345);
+    EXPECT_EQ(app.Manager().UserData().Coins, 345);
     EXPECT_FALSE(app.store->HasKey(kControlsKey));
     EXPECT_FALSE(app.store->HasPendingChanges());
     EXPECT_EQ(Log(), "");
@@ -152,8 +119,8 @@ TEST_F(ControlSettingsTest, EachStoredTextLoadsAsItCanWithAWarningForWhatItCanno
             EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         }
         // Nothing else is lost: the profile loads and its entries stay as they were.
-        EXPECT_EQ(app.Profile().UserData().NickName, "Knifey");
-        EXPECT_EQ(app.Profile().CurrentLevel(), 6);
+        EXPECT_EQ(app.Manager().UserData().NickName, "Knifey");
+        EXPECT_EQ(app.Manager().CurrentLevel(), 6);
         EXPECT_EQ(app.store->GetString(kUserDataKey), kPlayedProfileText);
         EXPECT_FALSE(app.store->HasPendingChanges());
     }
@@ -172,7 +139,7 @@ TEST_F(ControlSettingsTest, AnEntryThatIsNotTextLoadsTheDefaults) {
         EXPECT_EQ(app.Controls().Settings(), (ControlSettings{20, true}));
         EXPECT_NE(Log().find("The stored ControlSettings is not text; using the default control settings"),
                   std::string::npos);
-        EXPECT_EQ(app.Profile().UserData().Coins, 345);
+        EXPECT_EQ(app.Manager().UserData().Coins, 345);
     }
 }
 
@@ -210,13 +177,13 @@ TEST_F(ControlSettingsTest, TheProfilesStoredTextIsWhatItWasWithControlSettingsB
         Booted app(dir.Store());
         app.Controls().SetJoystickThreshold(14);
         app.Controls().SetCameraShake(false);
-        ASSERT_TRUE(app.Profile().Save());
+        ASSERT_TRUE(app.Manager().Save());
         EXPECT_EQ(app.store->GetString(kUserDataKey), kFreshProfileText);
         EXPECT_EQ(app.store->GetInt(kLevelKey), 1);
     }
     {
         Booted app(dir.Store());
-        Profile::UserData& u = app.Profile().UserData();
+        Profile::UserData& u = app.Manager().UserData();
         u.Coins = 345;
         u.Xp = 40;
         u.Level = 3;
@@ -225,7 +192,7 @@ TEST_F(ControlSettingsTest, TheProfilesStoredTextIsWhatItWasWithControlSettingsB
         u.NickName = "Knifey";
         u.Settings = Profile::AppSettings{false, true, false};
         u.SkinsList.push_back({2, true, 0});
-        ASSERT_TRUE(app.Profile().Save());
+        ASSERT_TRUE(app.Manager().Save());
         app.Controls().SetJoystickThreshold(31);
         EXPECT_EQ(app.store->GetString(kUserDataKey), kPlayedProfileText);
     }

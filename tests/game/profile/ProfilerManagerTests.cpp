@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "BootedProfile.h"
 #include "ProfileTestDir.h"
 #include "ProfileVariants.h"
 #include "platform/base/Log.h"
@@ -18,28 +19,8 @@ using Profile::ProfilerManager;
 using Profile::UserData;
 
 struct ProfilerManagerTest : ::testing::Test {
-    ProfilerManagerTest() {
-        Engine::Haptics::SetOverride(true);
-        Engine::Log::SetQuiet(true);
-        Engine::Log::BeginCapture();
-    }
-    ~ProfilerManagerTest() override {
-        Engine::Log::EndCapture();
-        Engine::Log::SetQuiet(false);
-        Engine::Haptics::SetOverride(std::nullopt);
-    }
-    // A manager as the application scope makes it: from the container, initialised at start.
-    struct Booted {
-        explicit Booted(const std::string& path) : store(Engine::KeyValueStore::Open(path)) {
-            scope.BindInstance(*store);
-            scope.Bind<ProfilerManager>();
-            scope.Start();
-        }
-        ProfilerManager& Manager() { return scope.Resolve<ProfilerManager>(); }
-        std::unique_ptr<Engine::KeyValueStore> store;
-        Engine::Container scope{"application"};
-    };
-
+    ProfileTesting::HapticsAndCapturedLog surroundings;
+    using Booted = ProfileTesting::Booted;
     ProfileTesting::TempDataDir dir;
 };
 
