@@ -255,7 +255,8 @@ def home():
                 [stretch("Text", [text("", 58, DARK, "left", outline=0)], inset=(44, 14, 120, 0)),
                  stretch("Placeholder", [text("Your name", 58, "#8A97A8", "left", outline=0)], inset=(44, 14, 120, 0)),
                  icon("Pencil", "pencil", "right", (-64, 5), 84)])
-    controls = node("ControlsButtonBack", at("top-right", (-MARGIN - 69, -270 - 68), (150, 150)),
+    # Beside the field on any width (under the vibration toggle on the reference one).
+    controls = node("ControlsButtonBack", at("top", (423, -270 - 68), (150, 150)),
                     [image("circle", SKY)],
                     [node("ControlsButton", at("center", (0, 4), (116, 116)),
                           [image("gear", WHITE, raycast=True), {"type": "Button", "pressOffset": 6}])])
