@@ -17,6 +17,7 @@
 #include "platform/time/Time.h"
 #include "platform/tween/TweenSystem.h"
 #include "player/IRingCharacter.h"
+#include "player/StandardShaderUtils.h"
 
 namespace Opponents {
 
@@ -158,15 +159,7 @@ void EnemyCharacterController::FadeCone(float alpha, bool visibleAfter) {
     }
     Engine::Material* m = _triggerMesh->GetMaterial();
     if (m == nullptr) return;
-    _tweens
-        ->Fade(
-            gameObject(), [m] { return m->GetColor().a; },
-            [m](float a) {
-                Engine::Color c = m->GetColor();
-                c.a = a;
-                m->SetColor(c);
-            },
-            alpha, kConeFadeTime)
+    Player::StandardShaderUtils::FadeAlpha(*_tweens, gameObject(), *m, alpha, kConeFadeTime)
         .OnComplete([this, visibleAfter] { _triggerAngleVisible = visibleAfter; });
 }
 

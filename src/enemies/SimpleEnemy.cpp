@@ -137,31 +137,21 @@ void SimpleEnemy::FadeOutAndDestroy(float seconds) {
         return;
     }
     Engine::GameObject& self = gameObject();
-    auto fade = [&self, tweens, seconds](const std::shared_ptr<Engine::Material>& m) {
-        Player::StandardShaderUtils::ChangeRenderMode(*m, Player::BlendMode::Transparent);
-        return tweens->Fade(
-            self, [m] { return m->GetColor().a; },
-            [m](float a) {
-                Engine::Color c = m->GetColor();
-                c.a = a;
-                m->SetColor(c);
-            },
-            0.0F, seconds);
-    };
     const Engine::ObjectHandle me = self.Handle();
     // The body, hat and moustache, and with them every other part the body still carries
     // (a weapon in hand, the sign at its feet), so that no part outlasts the rest.
-    std::vector<Engine::MeshRenderer*> renderers;
-    self.GetComponentsInChildren(renderers, true);
-    for (Engine::MeshRenderer* r : renderers) {
-        for (const std::shared_ptr<Engine::Material>& m : r->Materials()) {
-            Engine::Tween t = fade(m);
-            if (std::find(_transparentMat.begin(), _transparentMat.end(), m) == _transparentMat.end()) continue;
-            t.OnComplete([me] {
-                if (Engine::GameObject* o = me.Get()) o->GetWorld().Destroy(*o);
-            });
-        }
-    }
+    self.ForEachComponentInChildren<Engine::MeshRenderer>(
+        [&](Engine::MeshRenderer& r) {
+            for (const std::shared_ptr<Engine::Material>& m : r.Materials()) {
+                Player::StandardShaderUtils::ChangeRenderMode(*m, Player::BlendMode::Transparent);
+                Engine::Tween t = Player::StandardShaderUtils::FadeAlpha(*tweens, self, *m, 0.0F, seconds);
+                if (std::find(_transparentMat.begin(), _transparentMat.end(), m) == _transparentMat.end()) continue;
+                t.OnComplete([me] {
+                    if (Engine::GameObject* o = me.Get()) o->GetWorld().Destroy(*o);
+                });
+            }
+        },
+        true);
     FadeLabels(seconds);
     // An outfit without hat or moustache materials would never end its fade-out.
     if (!_transparentMat.empty()) return;
@@ -172,18 +162,19 @@ void SimpleEnemy::FadeOutAndDestroy(float seconds) {
 
 void SimpleEnemy::FadeLabels(float seconds) {
     Engine::TweenSystem* tweens = _fadeTweens;
-    std::vector<Engine::TextLabel*> labels;
-    gameObject().GetComponentsInChildren(labels, true);
-    for (Engine::TextLabel* l : labels) {
-        tweens->Fade(
-            gameObject(), [l] { return l->GetColor().a; },
-            [l](float a) {
-                Engine::Color c = l->GetColor();
-                c.a = a;
-                l->SetColor(c);
-            },
-            0.0F, seconds);
-    }
+    gameObject().ForEachComponentInChildren<Engine::TextLabel>(
+        [&](Engine::TextLabel& label) {
+            Engine::TextLabel* l = &label;
+            tweens->Fade(
+                gameObject(), [l] { return l->GetColor().a; },
+                [l](float a) {
+                    Engine::Color c = l->GetColor();
+                    c.a = a;
+                    l->SetColor(c);
+                },
+                0.0F, seconds);
+        },
+        true);
 }
 
 }  // namespace Opponents

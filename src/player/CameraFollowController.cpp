@@ -97,14 +97,7 @@ void CameraFollowController::SeeThrough(Engine::Collider& other) {
     _tweens->KillTweensOf(other.gameObject());
     for (const std::shared_ptr<Engine::Material>& m : renderer->Materials()) {
         StandardShaderUtils::ChangeRenderMode(*m, BlendMode::Transparent);
-        _tweens->Fade(
-            other.gameObject(), [m] { return m->GetColor().a; },
-            [m](float a) {
-                Engine::Color c = m->GetColor();
-                c.a = a;
-                m->SetColor(c);
-            },
-            0.0F, kFadeTime);
+        StandardShaderUtils::FadeAlpha(*_tweens, other.gameObject(), *m, 0.0F, kFadeTime);
     }
 }
 
@@ -113,16 +106,10 @@ void CameraFollowController::Restore(Engine::Collider& other) {
     if (renderer == nullptr || _tweens == nullptr) return;
     _tweens->KillTweensOf(other.gameObject());
     for (const std::shared_ptr<Engine::Material>& m : renderer->Materials()) {
-        _tweens
-            ->Fade(
-                other.gameObject(), [m] { return m->GetColor().a; },
-                [m](float a) {
-                    Engine::Color c = m->GetColor();
-                    c.a = a;
-                    m->SetColor(c);
-                },
-                1.0F, kFadeTime)
-            .OnComplete([m] { StandardShaderUtils::ChangeRenderMode(*m, BlendMode::Opaque); });
+        Engine::Material* material = m.get();
+        StandardShaderUtils::FadeAlpha(*_tweens, other.gameObject(), *material, 1.0F, kFadeTime).OnComplete([material] {
+            StandardShaderUtils::ChangeRenderMode(*material, BlendMode::Opaque);
+        });
     }
 }
 

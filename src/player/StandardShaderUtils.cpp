@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/render/Material.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace Player {
 
@@ -44,6 +45,20 @@ void StandardShaderUtils::ChangeRenderMode(Engine::Material& material, BlendMode
     Keyword(material, "_ALPHABLEND_ON", row.alphaBlend);
     Keyword(material, "_ALPHAPREMULTIPLY_ON", row.alphaPremultiply);
     material.SetRenderQueue(row.renderQueue);
+}
+
+Engine::Tween StandardShaderUtils::FadeAlpha(Engine::TweenSystem& tweens, const Engine::GameObject& owner,
+                                             Engine::Material& material, float end, float seconds) {
+    // The material lives as long as the owner's renderer, and the tween ends with the owner.
+    Engine::Material* m = &material;
+    return tweens.Fade(
+        owner, [m] { return m->GetColor().a; },
+        [m](float a) {
+            Engine::Color c = m->GetColor();
+            c.a = a;
+            m->SetColor(c);
+        },
+        end, seconds);
 }
 
 }  // namespace Player

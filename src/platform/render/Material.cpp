@@ -26,6 +26,23 @@ void Store(std::vector<std::pair<std::string, V>>& list, std::string_view name, 
     }
 }
 
+// The alpha keywords and the drawing state's flags that hold them: switching a render mode
+// only sets flags, never a list of names.
+struct AlphaKeyword {
+    std::string_view name;
+    bool MaterialState::*flag;
+};
+constexpr std::array<AlphaKeyword, 3> kAlphaKeywords = {{{"_ALPHATEST_ON", &MaterialState::alphaTest},
+                                                         {"_ALPHABLEND_ON", &MaterialState::alphaBlend},
+                                                         {"_ALPHAPREMULTIPLY_ON", &MaterialState::alphaPremultiply}}};
+
+bool MaterialState::*AlphaFlag(std::string_view keyword) {
+    for (const AlphaKeyword& k : kAlphaKeywords) {
+        if (k.name == keyword) return k.flag;
+    }
+    return nullptr;
+}
+
 constexpr std::array<Shader, 2> kShaders = {Shader{"Standard", ShaderKind::Lit, RenderQueue::Geometry},
                                             Shader{"Unlit", ShaderKind::Unlit, RenderQueue::Geometry}};
 
@@ -91,16 +108,27 @@ void Material::EnableKeyword(std::string_view keyword) { SetKeyword(keyword, tru
 void Material::DisableKeyword(std::string_view keyword) { SetKeyword(keyword, false); }
 
 bool Material::IsKeywordEnabled(std::string_view keyword) const {
+    if (bool MaterialState::*flag = AlphaFlag(keyword)) return _state.*flag;
     return std::find(_keywords.begin(), _keywords.end(), keyword) != _keywords.end();
 }
 
+std::vector<std::string> Material::Keywords() const {
+    std::vector<std::string> out;
+    for (const AlphaKeyword& k : kAlphaKeywords) {
+        if (_state.*k.flag) out.emplace_back(k.name);
+    }
+    out.insert(out.end(), _keywords.begin(), _keywords.end());
+    return out;
+}
+
 void Material::SetKeyword(std::string_view keyword, bool on) {
+    if (bool MaterialState::*flag = AlphaFlag(keyword)) {
+        _state.*flag = on;
+        return;
+    }
     auto it = std::find(_keywords.begin(), _keywords.end(), keyword);
     if (on && it == _keywords.end()) _keywords.emplace_back(keyword);
     if (!on && it != _keywords.end()) _keywords.erase(it);
-    if (keyword == "_ALPHATEST_ON") _state.alphaTest = on;
-    if (keyword == "_ALPHABLEND_ON") _state.alphaBlend = on;
-    if (keyword == "_ALPHAPREMULTIPLY_ON") _state.alphaPremultiply = on;
 }
 
 std::shared_ptr<Material> Material::Read(const FieldReader& r) {

@@ -77,7 +77,8 @@ public:
     void EnableKeyword(std::string_view keyword);
     void DisableKeyword(std::string_view keyword);
     [[nodiscard]] bool IsKeywordEnabled(std::string_view keyword) const;
-    [[nodiscard]] const std::vector<std::string>& Keywords() const { return _keywords; }
+    // The enabled keywords: the alpha ones first, then the others in the order they were enabled.
+    [[nodiscard]] std::vector<std::string> Keywords() const;
 
     // -1 means the shader's own queue.
     [[nodiscard]] int GetRenderQueue() const { return _renderQueue; }
@@ -95,7 +96,7 @@ private:
     std::vector<std::pair<std::string, float>> _floats;
     std::vector<std::pair<std::string, std::vector<float>>> _floatArrays;
     std::vector<std::pair<std::string, int>> _ints;
-    std::vector<std::string> _keywords;
+    std::vector<std::string> _keywords;  // other than the alpha keywords, which live in _state only
     int _renderQueue = -1;
     MaterialState _state;
 };

@@ -65,6 +65,10 @@ public:
     [[nodiscard]] T* GetComponentInParent() const;
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    // Calls `visit(T&)` for the same components in the same order, without making a list; the
+    // visit must not add or remove children.
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& visit, bool includeInactive = false) const;
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
     [[nodiscard]] bool HasComponent(const Component* c, std::uint64_t serial) const;
 
@@ -143,13 +147,18 @@ T* GameObject::GetComponentInParent() const {
 
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    ForEachComponentInChildren<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
+}
+
+template <class T, class F>
+void GameObject::ForEachComponentInChildren(F&& visit, bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
     for (const auto& c : _components) {
         if (c->IsDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c.get())) visit(*t);
     }
     for (const Engine::Transform* c : _transform.Children())
-        c->Owner().GetComponentsInChildren<T>(out, includeInactive);
+        c->Owner().ForEachComponentInChildren<T>(visit, includeInactive);
 }
 
 template <class T>

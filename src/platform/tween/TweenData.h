@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <variant>
 #include <vector>
 
 #include "platform/math/Quaternion.h"
@@ -57,6 +58,16 @@ struct ShakeState {
     std::vector<Vector3> points;  // Euler offsets, first and last zero
 };
 
+// A value tween's getter and setter, kept as the caller gave them (moved, never wrapped
+// again, so making the tween allocates no more than the caller's own functions do).
+template <class V>
+struct ValueAccess {
+    std::function<V()> get;
+    std::function<void(V)> set;
+};
+using ValueAccessors =
+    std::variant<std::monostate, ValueAccess<float>, ValueAccess<Vector2>, ValueAccess<Vector3>, ValueAccess<Color>>;
+
 struct TweenData {
     std::uint32_t index = 0;  // own place in the pool
     std::uint32_t generation = 1;
@@ -86,8 +97,7 @@ struct TweenData {
     Quaternion endRotation;
     ObjectHandle target;
     ObjectHandle link;
-    std::function<void(float*)> get;
-    std::function<void(const float*)> set;
+    ValueAccessors access;
     std::function<void()> onComplete;
     std::function<void()> onKill;
     ShakeState shake;

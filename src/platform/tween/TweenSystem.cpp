@@ -112,8 +112,7 @@ Tween TweenSystem::MakeValue(std::function<V()> get, std::function<void(V)> set,
     static_assert(dims >= 1 && dims <= 4);
     t.dims = dims;
     Pack(end, t.end);
-    t.get = [get = std::move(get)](float* out) { Pack(get(), out); };
-    t.set = [set = std::move(set)](const float* in) { set(Unpack<V>(in)); };
+    t.access = detail::ValueAccess<V>{std::move(get), std::move(set)};
     return tween;
 }
 
@@ -256,7 +255,11 @@ void TweenSystem::Startup(Data& t) {
     t.started = true;
     if (t.kind == TweenKind::Sequence) return;
     if (t.kind == TweenKind::Value) {
-        t.get(t.start);
+        std::visit(
+            [&t]<class A>(A& access) {
+                if constexpr (!std::is_same_v<A, std::monostate>) Pack(access.get(), t.start);
+            },
+            t.access);
     } else {
         Transform& tr = t.target.Get()->Transform();
         switch (t.kind) {
@@ -317,7 +320,13 @@ void TweenSystem::Apply(Data& t, std::int64_t loop, float progress) {
         value[i] = t.start[i] + static_cast<float>(extra) + t.change[i] * eased;
     }
     if (t.kind == TweenKind::Value) {
-        t.set(value);
+        std::visit(
+            [&value]<class A>(A& access) {
+                if constexpr (!std::is_same_v<A, std::monostate>) {
+                    access.set(Unpack<std::decay_t<decltype(access.get())>>(value));
+                }
+            },
+            t.access);
         return;
     }
     GameObject* owner = t.target.Get();
@@ -409,10 +418,16 @@ void TweenSystem::CompleteNow(Data& t) {
 void TweenSystem::Finish(Data& t, bool completed, bool callbacks) {
     std::function<void()> onComplete;
     if (completed && callbacks) onComplete = std::move(t.onComplete);
-    std::vector<std::function<void()>> kills;
-    Release(t, callbacks ? &kills : nullptr);
+    // The kill callbacks wait on a stack shared by nested finishes: each takes its own part.
+    const std::size_t from = _pendingKills.size();
+    Release(t, callbacks ? &_pendingKills : nullptr);
+    const std::size_t to = _pendingKills.size();
     if (onComplete) onComplete();
-    for (auto& kill : kills) kill();
+    for (std::size_t i = from; i < to; ++i) {
+        const std::function<void()> kill = std::move(_pendingKills[i]);
+        kill();
+    }
+    _pendingKills.resize(from);
 }
 
 void TweenSystem::Release(Data& t, std::vector<std::function<void()>>* kills) {
@@ -426,8 +441,7 @@ void TweenSystem::Release(Data& t, std::vector<std::function<void()>>* kills) {
     if (kills != nullptr && t.onKill) kills->push_back(std::move(t.onKill));
     t.onKill = nullptr;
     t.onComplete = nullptr;
-    t.get = nullptr;
-    t.set = nullptr;
+    t.access = std::monostate{};
     t.items.clear();
     _free.push_back(t.index);
 }

@@ -79,8 +79,15 @@ TEST(Material, NamedPropertiesKeepTheirValuesAndAbsentOnesReadAsZero) {
     EXPECT_EQ(*m.GetFloatArray("_Mode"), (std::vector<float>{1.0F, 2.0F}));
     EXPECT_EQ(m.GetInt("_Stencil"), 7);
     EXPECT_EQ(m.Keywords(), (std::vector<std::string>{"_EMISSION"}));
+    m.EnableKeyword("_ALPHABLEND_ON");
+    EXPECT_TRUE(m.State().alphaBlend);
+    EXPECT_EQ(m.Keywords(), (std::vector<std::string>{"_ALPHABLEND_ON", "_EMISSION"})) << "alpha keywords come first";
     m.DisableKeyword("_EMISSION");
     EXPECT_FALSE(m.IsKeywordEnabled("_EMISSION"));
+    EXPECT_EQ(m.Keywords(), (std::vector<std::string>{"_ALPHABLEND_ON"}));
+    m.DisableKeyword("_ALPHABLEND_ON");
+    EXPECT_FALSE(m.IsKeywordEnabled("_ALPHABLEND_ON"));
+    EXPECT_TRUE(m.Keywords().empty());
     EXPECT_FLOAT_EQ(m.GetFloat("_Missing"), 0.0F);
     EXPECT_EQ(m.GetInt("_Missing"), 0);
     EXPECT_FALSE(m.HasFloat("_Missing"));

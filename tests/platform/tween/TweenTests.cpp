@@ -281,4 +281,44 @@ TEST_F(TweenTest, SteadyFramesOfManyTweensAllocateNothing) {
     EXPECT_EQ(scope.Count(), 0U);
 }
 
+TEST_F(TweenTest, KillCallbacksThatFinishOtherTweensRunEachOnceInOrder) {
+    std::vector<std::string> calls;
+    float a = 0.0F;
+    float b = 0.0F;
+    Engine::Tween second = tweens.To([&] { return b; }, [&](float v) { b = v; }, 1.0F, 5.0F)
+                               .OnComplete([&] { calls.emplace_back("second complete"); })
+                               .OnKill([&] { calls.emplace_back("second kill"); });
+    tweens.To([&] { return a; }, [&](float v) { a = v; }, 1.0F, 0.5F)
+        .OnComplete([&] {
+            calls.emplace_back("first complete");
+            second.Kill(true);
+        })
+        .OnKill([&] { calls.emplace_back("first kill"); });
+    Seconds(1.0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first complete", "second complete", "second kill", "first kill"}));
+    EXPECT_FLOAT_EQ(b, 1.0F) << "completed to its end";
+    EXPECT_EQ(tweens.ActiveCount(), 0U);
+}
+
+// Fades as game code makes them: a getter and a setter through a pointer, a completion
+// callback holding a handle.
+TEST_F(TweenTest, ValueTweensMadeAndFinishedAgainAllocateNothingOnceThePoolHasRoom) {
+    std::vector<float> values(8, 1.0F);
+    int completed = 0;
+    const auto round = [&] {
+        for (float& value : values) {
+            float* v = &value;
+            int* done = &completed;
+            tweens.To([v] { return *v; }, [v](float x) { *v = x; }, 0.0F, 0.25F).OnComplete([done] { ++*done; });
+        }
+        Seconds(0.5);
+    };
+    round();
+    TestSupport::AllocationScope scope;
+    for (int i = 0; i < 3; ++i) round();
+    EXPECT_EQ(scope.Count(), 0U);
+    EXPECT_EQ(completed, 32);
+    EXPECT_FLOAT_EQ(values[7], 0.0F);
+}
+
 }  // namespace
