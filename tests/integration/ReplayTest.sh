@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Records seeded headless arena matches driven by a finger's script and plays the
-# recordings again: the same dump to the last digit; without the touches the dump differs,
-# so the replay is not the seed alone. Usage: ReplayTest.sh <tamberlok binary>
+# Records seeded headless arena matches, driven by a finger's script or by each autopilot
+# style, and plays the recordings again: the same dump and match log to the last digit;
+# without the touches the dump differs, so the replay is not the seed alone.
+# Usage: ReplayTest.sh <tamberlok binary>
 set -u
 bin=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
+# Two match logs agree on the ground and every match (the run's header names the autopilot,
+# which a replay plays as recorded touches).
+same_log() {
+  python3 -c 'import json, sys
+a, b = (json.load(open(f)) for f in sys.argv[1:3])
+sys.exit(0 if all(a.get(k) == b.get(k) for k in ("seed", "ground", "matches")) and a["matches"] else 1)' "$1" "$2"
+}
 check() { # description, condition...
   local what=$1; shift
   if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fail=1; fi
@@ -27,43 +35,60 @@ cat >"$work/steer.txt" <<'SCRIPT'
 27.3 up 100 500
 SCRIPT
 
-for seed in 3 11; do
-  "$bin" --headless --scene Arena --seed $seed --seconds 40 --script "$work/steer.txt" --record "$work/r$seed.txt" \
-    --dump-state "$work/a$seed.json" --data-dir "$work/da$seed" >/dev/null 2>&1
-  check "seed $seed: the recorded run exits 0" test $? -eq 0
-  "$bin" --headless --replay "$work/r$seed.txt" --dump-state "$work/b$seed.json" --data-dir "$work/db$seed" \
+# Ten recorded matches: a finger's script on four seeds, and each autopilot style on two
+# (one of them the whole match to its result screen). Each replays to the recorded dump and
+# match log exactly; the same recording without its touches plays another match, so the
+# replay is not the seed alone.
+recordings=(
+  "s3 --seed 3 --seconds 40 --script $work/steer.txt"
+  "s11 --seed 11 --seconds 40 --script $work/steer.txt"
+  "s29 --seed 29 --seconds 40 --script $work/steer.txt"
+  "s41 --seed 41 --seconds 25 --script $work/steer.txt"
+  "careful5 --seed 5 --seconds 30 --autopilot careful"
+  "careful21 --seed 21 --seconds 30 --autopilot careful"
+  "greedy5 --seed 5 --seconds 30 --autopilot greedy"
+  "greedy22 --seed 22 --seconds 30 --autopilot greedy"
+  "aggressive5 --seed 5 --seconds 30 --autopilot aggressive"
+  "aggressive23 --seed 23 --seconds 95 --autopilot aggressive"
+)
+for entry in "${recordings[@]}"; do
+  read -r name options <<<"$entry"
+  # shellcheck disable=SC2086 # the options are words
+  "$bin" --headless --scene Arena $options --record "$work/r-$name.txt" --dump-state "$work/a-$name.json" \
+    --match-log "$work/la-$name.json" --data-dir "$work/da-$name" >/dev/null 2>&1
+  check "$name: the recorded run exits 0" test $? -eq 0
+  "$bin" --headless --replay "$work/r-$name.txt" --dump-state "$work/b-$name.json" --match-log "$work/lb-$name.json" \
+    --data-dir "$work/db-$name" >/dev/null 2>&1
+  check "$name: the replay exits 0" test $? -eq 0
+  check "$name: the replay dumps the recorded run's state exactly" cmp -s "$work/a-$name.json" "$work/b-$name.json"
+  check "$name: the replay logs the recorded match exactly" same_log "$work/la-$name.json" "$work/lb-$name.json"
+  grep -v -E '^[0-9.e+-]+ (down|move|up) ' "$work/r-$name.txt" >"$work/n-$name.txt"
+  check "$name: the recording has touches to remove" bash -c "! cmp -s '$work/r-$name.txt' '$work/n-$name.txt'"
+  "$bin" --headless --replay "$work/n-$name.txt" --dump-state "$work/c-$name.json" --data-dir "$work/dc-$name" \
     >/dev/null 2>&1
-  check "seed $seed: the replay exits 0" test $? -eq 0
-  check "seed $seed: the replay dumps the recorded run's state exactly" cmp -s "$work/a$seed.json" "$work/b$seed.json"
-  grep -v -E '^[0-9.e+-]+ (down|move|up) ' "$work/r$seed.txt" >"$work/n$seed.txt"
-  "$bin" --headless --replay "$work/n$seed.txt" --dump-state "$work/c$seed.json" --data-dir "$work/dc$seed" \
-    >/dev/null 2>&1
-  check "seed $seed: the replay without its touches dumps another state" \
-    bash -c "! cmp -s '$work/a$seed.json' '$work/c$seed.json'"
+  check "$name: the replay without its touches dumps another state" \
+    bash -c "! cmp -s '$work/a-$name.json' '$work/c-$name.json'"
 done
+check "the whole recorded match ended on its result screen" python3 -c 'import json, sys
+sys.exit(0 if json.load(open(sys.argv[1]))["screens"][-1:] in (["WinPanel"], ["LosePanel"]) else 1)' \
+  "$work/a-aggressive23.json"
 
 # The recording keeps its launch options and reads back as a plain script too.
 check "the recording names its seed, scene and length" \
-  bash -c "grep -qx '#! seed 3' '$work/r3.txt' && grep -qx '#! scene Arena' '$work/r3.txt' && grep -qx '#! frames 2401' '$work/r3.txt'"
-"$bin" --headless --scene Arena --seed 3 --frames 2401 --script "$work/r3.txt" --dump-state "$work/s3.json" \
+  bash -c "grep -qx '#! seed 3' '$work/r-s3.txt' && grep -qx '#! scene Arena' '$work/r-s3.txt' && grep -qx '#! frames 2401' '$work/r-s3.txt'"
+"$bin" --headless --scene Arena --seed 3 --frames 2401 --script "$work/r-s3.txt" --dump-state "$work/s3.json" \
   --data-dir "$work/ds3" >/dev/null 2>&1
-check "played as a --script with the same seed it gives the same dump" cmp -s "$work/a3.json" "$work/s3.json"
+check "played as a --script with the same seed it gives the same dump" cmp -s "$work/a-s3.json" "$work/s3.json"
 
-# The autopilot plays by finger: its recorded touches replay exactly, and each style plays
-# the seeded match its own way (and not as a match nobody touches).
-"$bin" --headless --scene Arena --seed 5 --seconds 30 --dump-state "$work/idle.json" --data-dir "$work/di" >/dev/null 2>&1
-for style in careful greedy aggressive; do
-  "$bin" --headless --scene Arena --seed 5 --seconds 30 --autopilot $style --record "$work/ap-$style.txt" \
-    --dump-state "$work/ap-$style.json" --data-dir "$work/dap-$style" >/dev/null 2>&1
-  check "autopilot $style: the run exits 0" test $? -eq 0
-  check "autopilot $style: it touched the screen" grep -q -E '^[0-9.e+-]+ down ' "$work/ap-$style.txt"
-  check "autopilot $style: the match differs from an untouched one" bash -c "! cmp -s '$work/idle.json' '$work/ap-$style.json'"
-  "$bin" --headless --replay "$work/ap-$style.txt" --dump-state "$work/apr-$style.json" --data-dir "$work/dapr-$style" \
-    >/dev/null 2>&1
-  check "autopilot $style: the recording replays exactly" cmp -s "$work/ap-$style.json" "$work/apr-$style.json"
-done
+# An unseeded recording picks its seed and still replays exactly.
+"$bin" --headless --scene Arena --seconds 10 --script "$work/steer.txt" --record "$work/u.txt" \
+  --dump-state "$work/ua.json" --data-dir "$work/du1" >/dev/null 2>&1
+"$bin" --headless --replay "$work/u.txt" --dump-state "$work/ub.json" --data-dir "$work/du2" >/dev/null 2>&1
+check "an unseeded recording replays exactly" cmp -s "$work/ua.json" "$work/ub.json"
+
+# Each autopilot style plays the seeded match its own way.
 check "the careful and the aggressive autopilot play differently" \
-  bash -c "! cmp -s '$work/ap-careful.json' '$work/ap-aggressive.json'"
+  bash -c "! cmp -s '$work/a-careful5.json' '$work/a-aggressive5.json'"
 "$bin" --headless --autopilot reckless >/dev/null 2>"$work/err"
 check "an unknown autopilot style is a usage error (exit 2)" test $? -eq 2
 
