@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ForgetWorlds.h"
 #include "HeadlessOptions.h"
@@ -23,6 +24,7 @@
 #include "player/PlayerCharacterController.h"
 #include "profile/ControlSettingsManager.h"
 #include "profile/Profiler.h"
+#include "ui/IUIManager.h"
 
 namespace {
 
@@ -84,6 +86,14 @@ struct ControlSettingsLoopTest : ::testing::Test {
             auto* text = o != nullptr ? o->GetComponent<Engine::Ui::Text>() : nullptr;
             return text != nullptr ? text->Value() : std::string("(none)");
         }
+        // The screens on the stack by name, the top last.
+        std::vector<std::string> Screens() {
+            std::vector<std::string> names;
+            for (UI::IUIPresenter* p : Rt().AppScope().Resolve<UI::IUIManager>().GetUIPool()) {
+                if (p->SceneObject() != nullptr) names.push_back(p->SceneObject()->Name());
+            }
+            return names;
+        }
         App::Application app;
     };
 
@@ -123,6 +133,33 @@ TEST_F(ControlSettingsLoopTest, ThePanelsThresholdSteersTheMatchAndIsFoundByTheN
         EXPECT_EQ(again.Controls(), c.set);
         EXPECT_EQ(again.HudText("ThresholdText"), std::to_string(c.set.JoystickThreshold) + " px");
         EXPECT_EQ(again.HudText("CameraShakeText"), "OFF");
+    }
+}
+
+TEST_F(ControlSettingsLoopTest, ThePanelOpensOnceAndClosesByItsButtonTheBackKeyOrTheBackdrop) {
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* way;
+        const char* close;
+    } ways[] = {
+        {"its close button", "3.0 press ControlSettingsPanel/CloseButton\n"},
+        {"the back key", "3.0 back\n"},
+        {"a tap on the backdrop above the card", "3.0 down 540 1500\n3.1 up 540 1500\n"},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        std::filesystem::remove_all(dir + "/data");
+        // Two presses of the controls button open one panel; after the close a press opens it again.
+        Run run(dir,
+                std::string("2.0 press HomeScreenPanel/ControlsButton\n2.2 press HomeScreenPanel/ControlsButton\n") +
+                    w.close + "4.0 press HomeScreenPanel/ControlsButton\n");
+        run.RunTo(2.8);
+        EXPECT_EQ(run.Screens(), (Names{"HomeScreenPanel", "ControlSettingsPanel"}));
+        run.RunTo(3.8);
+        EXPECT_EQ(run.Screens(), (Names{"HomeScreenPanel"}));
+        run.RunTo(4.5);
+        EXPECT_EQ(run.Screens(), (Names{"HomeScreenPanel", "ControlSettingsPanel"}));
+        EXPECT_EQ(run.Controls(), (Profile::ControlSettings{20, true})) << "closing changes nothing";
     }
 }
 
