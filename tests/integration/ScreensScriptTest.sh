@@ -32,8 +32,8 @@ check "the hud dump names the home screen's widgets" grep -q 'HomeScreenPanel/.*
 # reference size), then two steps down and the shake's switch pressed by their paths; what it
 # shows is in the dump.
 cat > "$work/controls.txt" <<'SCRIPT'
-3.5 down 799 855
-3.6 up 799 855
+3.5 down 769 855
+3.6 up 769 855
 3.8 press ControlSettingsPanel/ThresholdDownButton
 3.9 press ControlSettingsPanel/ThresholdDownButton
 4.0 press ControlSettingsPanel/CameraShakeButton

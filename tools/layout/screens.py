@@ -266,10 +266,12 @@ def home():
 
 
 def step_button(name, caption, anchor, pos):
-    """A round sky button with a one-character caption, a step of a slider beside it."""
-    return node(name, at(anchor, pos, (136, 136)),
-                [image("circle", SKY, raycast=True), {"type": "Button", "pressOffset": 6}],
-                [node(name + "Label", rect("center", (0, 8), (120, 120)), [text(caption, 84, WHITE, outline=0.1)])])
+    """A round sky button with a one-character caption, a step of a slider beside it; at the
+    slider's end it fades to show there is no further step."""
+    return node(name, at(anchor, pos, (124, 124)),
+                [image("circle", SKY, raycast=True),
+                 {"type": "Button", "pressOffset": 6, "disabledColor": "#FFFFFF59"}],
+                [node(name + "Label", rect("center", (0, 7), (110, 110)), [text(caption, 78, WHITE, outline=0.1)])])
 
 
 def control_settings():
@@ -279,7 +281,8 @@ def control_settings():
                           [text("Joystick threshold", 52, WHITE, "left", outline=0)])
     threshold_value = node("ThresholdText", rect("top-right", (-60, -215), (240, 90), pivot=(1, 1)),
                            [text("20 px", NUMBER, GOLD, "right", outline=0)])
-    slider = node("ThresholdSlider", at("top", (0, -385), (520, 120)),
+    # The handle reaches 48 past either end of the bar and stays clear of the steps.
+    slider = node("ThresholdSlider", at("top", (0, -385), (460, 120)),
                   [{"type": "Slider", "min": 10, "max": 40, "value": 20, "wholeNumbers": True,
                     "handle": "Handle"}, image(None, "#00000000", raycast=True)],
                   [stretch("Background", [image("panel", "#0E2A52", sliced=True, border=0.3)], inset=(0, 36, 0, 36)),
