@@ -6,7 +6,7 @@
 #
 #   tools/fuzz.sh [--runs N | --seconds S] [--parallel P] [Target...]
 #
-# Targets: Template Scene Profile BehaviourTree Script (default: all). --runs defaults to
+# Targets: Template Scene Profile ControlSettings BehaviourTree Script (default: all). --runs defaults to
 # 10000000; --parallel (default 1) runs that many targets at once. TAMBERLOK_FUZZ_DIR
 # names another build folder (default build-fuzz). Each target's summary
 # (inputs run, findings) is printed at the end and kept in build-fuzz/logs/<Target>.log.
@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(Template Scene Profile BehaviourTree Script)
+[ ${#targets[@]} -gt 0 ] || targets=(Template Scene Profile ControlSettings BehaviourTree Script)
 
 dir=${TAMBERLOK_FUZZ_DIR:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMBERLOK_FUZZ=ON \
