@@ -22,9 +22,7 @@ void ParticleAutoDestroy::Wait() {
     const auto* effect = gameObject().GetComponent<Engine::ParticleSystem>();
     if (effect == nullptr || _timers == nullptr) return;
     _wait.Dispose();
-    _wait = _timers->Timer(effect->Duration() + effect->StartLifetime()).Subscribe([this](const std::int64_t&) {
-        Check();
-    });
+    _wait = _timers->After(effect->Duration() + effect->StartLifetime(), [this] { Check(); });
 }
 
 void ParticleAutoDestroy::Check() {

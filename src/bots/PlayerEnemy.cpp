@@ -167,9 +167,7 @@ void PlayerEnemy::Initialize(const EnemyParams& param, const EnemyActions& actio
             .SetLoops(-1, Engine::LoopType::Incremental)
             .SetLink(gameObject());
     }
-    BindToLifetime(_timers->Timer(kAttackPlayerDelay).Subscribe([this](const std::int64_t&) {
-        SetTreeBool(_keys.AttackPlayer, true);
-    }));
+    BindToLifetime(_timers->After(kAttackPlayerDelay, [this] { SetTreeBool(_keys.AttackPlayer, true); }));
     // A bot fights with its ring only.
     if (Engine::BoxCollider* weapon = Weapon()) GetWorld().Destroy(weapon->gameObject());
     _initialized = true;
@@ -243,7 +241,8 @@ void PlayerEnemy::SetMostPowerful(const Signals::OnKnviesUiUpdateSignal& e) {
     // A report from outside the four bot indices has no entry to land in; it is ignored.
     if (e.Id < 0 || e.Id >= kBots) return;
     ids[static_cast<std::size_t>(e.Id)] = e.Knives;
-    std::stable_sort(ids.begin(), ids.end(), std::greater<>());
+    // Counts alone, so equal ones need no stable order (and std::sort needs no scratch buffer).
+    std::sort(ids.begin(), ids.end(), std::greater<>());
     SetTreeBool(_keys.IsLessPowerfull, c < ids.back());
 }
 
@@ -254,7 +253,7 @@ void PlayerEnemy::StartSpeedUp(Engine::GameObject& bonus) {
         _trail->SetEmitting(true);
         _trail->SetEnabled(true);
     }
-    BindToLifetime(_timers->Timer(kSpeedUpTime).Subscribe([this](const std::int64_t&) {
+    BindToLifetime(_timers->After(kSpeedUpTime, [this] {
         SetTreeFloat(_keys.CurrentSpeed, kWalkSpeed);
         if (_trail != nullptr) _trail->SetEnabled(false);
     }));
@@ -268,7 +267,7 @@ void PlayerEnemy::StartShield(Engine::GameObject& bonus) {
         if (_tweens != nullptr) _tweens->Scale(shields->Transform(), 1.0F, 0.5F).SetEase(Engine::Ease::Linear);
     }
     _ring.ForEachTrigger([](Player::WeaponTrigger& t) { t.GodMode(true); });
-    BindToLifetime(_timers->Timer(kShieldTime).Subscribe([this](const std::int64_t&) { EndShield(); }));
+    BindToLifetime(_timers->After(kShieldTime, [this] { EndShield(); }));
 }
 
 void PlayerEnemy::EndShield() {
@@ -319,7 +318,7 @@ void PlayerEnemy::DeathRagdoll(bool playerKilled) {
     Fire(Signals::OnPlayerEnemyDeadSignal{_id});
     _alive = false;
     FallAsRagdoll();
-    BindToLifetime(_timers->Timer(kFadeDelay).Subscribe([this](const std::int64_t&) { FadeOut(); }));
+    BindToLifetime(_timers->After(kFadeDelay, [this] { FadeOut(); }));
     _ring.DropAll();
 }
 
@@ -327,7 +326,7 @@ void PlayerEnemy::FadeOut() {
     FadeOutAndDestroy(static_cast<float>(kFadeTime));
     // Without a hat or moustache no fade ends the bot; it goes when the fade would have ended.
     if (TransparentMat().empty()) {
-        BindToLifetime(_timers->Timer(kFadeTime).Subscribe([this](const std::int64_t&) { Kill(); }));
+        BindToLifetime(_timers->After(kFadeTime, [this] { Kill(); }));
     }
 }
 

@@ -156,7 +156,7 @@ void SimpleEnemy::FadeOutAndDestroy(float seconds) {
     // An outfit without hat or moustache materials would never end its fade-out.
     if (!_transparentMat.empty()) return;
     if (_fadeTimers != nullptr) {
-        BindToLifetime(_fadeTimers->Timer(seconds).Subscribe([this](const std::int64_t&) { Kill(); }));
+        BindToLifetime(_fadeTimers->After(seconds, [this] { Kill(); }));
     }
 }
 

@@ -54,7 +54,7 @@ void TravelerEnemy::PathStep() {
 
 void TravelerEnemy::HandleHitEvent() {
     _attackCalls = 0;
-    if (_timers != nullptr) BindToLifetime(_timers->Timer(kHitCooldown).Subscribe([](const std::int64_t&) {}));
+    if (_timers != nullptr) BindToLifetime(_timers->After(kHitCooldown, [] {}));
 }
 
 void TravelerEnemy::DeathRagdoll() {
@@ -62,7 +62,7 @@ void TravelerEnemy::DeathRagdoll() {
     _alive = false;
     FallAsRagdoll();
     if (_timers != nullptr) {
-        BindToLifetime(_timers->Timer(kFadeDelay).Subscribe([this](const std::int64_t&) { FadeOut(); }));
+        BindToLifetime(_timers->After(kFadeDelay, [this] { FadeOut(); }));
     } else {
         FadeOut();
     }

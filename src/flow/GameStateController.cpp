@@ -71,7 +71,7 @@ void GameStateController::Initialization() {
     if (Engine::Camera* camera = Engine::Camera::Main(*_world)) {
         camera->transform().SetPosition(kMatchCameraPosition);
     }
-    Disposables->Add(_timers->Timer(kLoadingSeconds).Subscribe([this](const std::int64_t&) { BeginMatch(); }));
+    Disposables->Add(_timers->After(kLoadingSeconds, [this] { BeginMatch(); }));
     _playerScoreModel->ZeroScore();
     _playerScoreModel->ZeroTimer(kMatchSeconds);
     _playerScoreModel->StartTimer();

@@ -31,7 +31,7 @@ void PlayerCharacterController::StartSpeedUp(Engine::GameObject& bonus) {
         _trail->SetEmitting(true);
         _trail->SetEnabled(true);
     }
-    _speedActive = _timers->Timer(kSpeedUpTime).Subscribe([this](const std::int64_t&) {
+    _speedActive = _timers->After(kSpeedUpTime, [this] {
         multiplyer = 1.0F;
         if (_trail != nullptr) _trail->SetEnabled(false);
     });
@@ -48,7 +48,7 @@ void PlayerCharacterController::StartShield(Engine::GameObject& bonus) {
         if (_tweens != nullptr) _tweens->Scale(shields->Transform(), 1.0F, 0.5F).SetEase(Engine::Ease::Linear);
     }
     _ring.ForEachTrigger([](WeaponTrigger& t) { t.GodMode(true); });
-    _shieldActive = _timers->Timer(kShieldTime).Subscribe([this](const std::int64_t&) {
+    _shieldActive = _timers->After(kShieldTime, [this] {
         _godMode = false;
         Engine::GameObject* s = _shields.Get();
         if (s != nullptr && _tweens != nullptr)

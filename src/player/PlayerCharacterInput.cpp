@@ -50,7 +50,7 @@ void PlayerCharacterController::OnTouchBegan(Engine::Vector2 position) {
 
 void PlayerCharacterController::CountTap() {
     ++_screenTaps;
-    BindToLifetime(_timers->Timer(kDoubleTapWindow).Subscribe([this](const std::int64_t&) {
+    BindToLifetime(_timers->After(kDoubleTapWindow, [this] {
         if (_screenTaps == 2) StopWalking();
         _screenTaps = 0;
     }));

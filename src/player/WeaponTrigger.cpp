@@ -212,8 +212,7 @@ void WeaponTrigger::MarkState(const char* tag, int layer) {
 
 void WeaponTrigger::BecomePickableAfter(double seconds) {
     if (_timers == nullptr) return;
-    gameObject().BindToLifetime(
-        _timers->Timer(seconds).Subscribe([this](const std::int64_t&) { MarkState("WeaponUneq", kPickableLayer); }));
+    gameObject().BindToLifetime(_timers->After(seconds, [this] { MarkState("WeaponUneq", kPickableLayer); }));
 }
 
 void WeaponTrigger::SetFallDown() {

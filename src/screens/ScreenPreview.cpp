@@ -77,9 +77,8 @@ void ScreenPreview::Construct(Engine::SignalBus& bus, Engine::World& world, Engi
 }
 
 void ScreenPreview::Initialize() {
-    _started = _bus->Connect<Signals::OnPlayerInitiatedSignal>([this](const Signals::OnPlayerInitiatedSignal&) {
-        _timersBag.Add(_timers->Timer(0.0).Subscribe([this](const std::int64_t&) { Open(); }));
-    });
+    _started = _bus->Connect<Signals::OnPlayerInitiatedSignal>(
+        [this](const Signals::OnPlayerInitiatedSignal&) { _timersBag.Add(_timers->After(0.0, [this] { Open(); })); });
     if (_live) return;
     Profile::UserData& user = _profiler->UserData();
     user.Coins = 1250;
@@ -123,7 +122,7 @@ void ScreenPreview::Open() {
     if (_live) return;
     if (_screen == "GameplayPanel") SampleMatch();
     if (Frozen(_screen)) {
-        _timersBag.Add(_timers->Timer(kSettle).Subscribe([this](const std::int64_t&) { Freeze(); }));
+        _timersBag.Add(_timers->After(kSettle, [this] { Freeze(); }));
     }
 }
 

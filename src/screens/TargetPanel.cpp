@@ -30,9 +30,7 @@ void TargetPanel::Initialize(Core::ObjectArray param, UI::ActionList actions, UI
     UIPresenter::Initialize(param, std::move(actions), transParam);
     const Opponents::EnemyWave& wave = Opponents::WaveConfig::WaveFor(_playerScoreModel->Wave().Value());
     _targetText->SetText(TargetText(wave.EnemyCount));
-    BindToLifetime(_timers->Timer(kObjectiveTime).Subscribe([this](const std::int64_t&) {
-        _signalBus->Fire<Signals::OnObjectiveEndSignal>();
-    }));
+    BindToLifetime(_timers->After(kObjectiveTime, [this] { _signalBus->Fire<Signals::OnObjectiveEndSignal>(); }));
 }
 
 }  // namespace Screens

@@ -9,32 +9,63 @@ namespace {
 constexpr double kSlack = 1e-9;
 }  // namespace
 
+void Timers::Pool::DisposeEntry(std::uint32_t index, std::uint32_t generation) {
+    Entry& e = slots[index];
+    if (e.generation == generation) e.alive = false;
+}
+
+bool Timers::Pool::EntryDisposed(std::uint32_t index, std::uint32_t generation) const {
+    const Entry& e = slots[index];
+    return e.generation != generation || !e.alive;
+}
+
 Observable<std::int64_t> Timers::Timer(double seconds, TimeKind kind) { return Make(seconds, 0.0, kind); }
 
 Observable<std::int64_t> Timers::Interval(double period, TimeKind kind) {
     return Make(period, period > 0.0 ? period : Time::kFixedStep, kind);
 }
 
+Timers::Entry& Timers::Start(double first, double period, TimeKind kind) {
+    Pool& pool = *_pool;
+    std::uint32_t index = 0;
+    if (!pool.free.empty()) {
+        index = pool.free.back();
+        pool.free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(pool.slots.size());
+        pool.slots.emplace_back().index = index;
+    }
+    Entry& e = pool.slots[index];
+    e.due = _time.Now(kind) + first;
+    e.period = period;
+    e.kind = kind;
+    e.count = 0;
+    e.alive = true;
+    _due.push_back(&e);
+    return e;
+}
+
 Observable<std::int64_t> Timers::Make(double first, double period, TimeKind kind) {
     return Observable<std::int64_t>([this, first, period, kind](Observer<std::int64_t> o) {
-        auto e = std::make_shared<Entry>();
-        e->due = _time.Now(kind) + first;
-        e->period = period;
-        e->kind = kind;
-        e->observer = std::move(o);
-        _entries.push_back(e);
-        std::weak_ptr<Entry> weak = e;
-        return Disposable::Create([weak] {
-            if (auto p = weak.lock()) p->alive = false;
+        Entry& e = Start(first, period, kind);
+        e.observer = std::move(o);
+        return Disposable::Create([pool = std::weak_ptr<Pool>(_pool), index = e.index, generation = e.generation] {
+            if (auto p = pool.lock()) p->DisposeEntry(index, generation);
         });
     });
 }
 
+Disposable Timers::After(double seconds, std::function<void()> callback, TimeKind kind) {
+    Entry& e = Start(seconds, 0.0, kind);
+    e.once = std::move(callback);
+    return Disposable::ForEntry(_pool, e.index, e.generation);
+}
+
 void Timers::Tick() {
     bool holes = false;
-    const std::size_t n = _entries.size();
+    const std::size_t n = _due.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Entry* e = _entries[i].get();  // boxed: stays put if the observer adds timers
+        Entry* e = _due[i];  // pooled in a deque: stays put if the callback adds timers
         if (!e->alive) {
             holes = true;
             continue;
@@ -44,6 +75,7 @@ void Timers::Tick() {
         if (e->period <= 0.0) {
             e->alive = false;
             holes = true;
+            if (e->once) e->once();
             if (e->observer.OnNext) e->observer.OnNext(value);
             if (e->observer.OnCompleted) e->observer.OnCompleted();
         } else {
@@ -51,7 +83,16 @@ void Timers::Tick() {
             if (e->observer.OnNext) e->observer.OnNext(value);
         }
     }
-    if (holes) std::erase_if(_entries, [](const auto& e) { return !e->alive; });
+    if (!holes) return;
+    std::erase_if(_due, [this](Entry* e) {
+        if (e->alive) return false;
+        // Back to the pool: a new generation, so the old subscriptions no longer reach it.
+        ++e->generation;
+        e->observer = {};
+        e->once = nullptr;
+        _pool->free.push_back(e->index);
+        return true;
+    });
 }
 
 }  // namespace Engine

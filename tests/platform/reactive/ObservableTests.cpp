@@ -76,4 +76,24 @@ TEST(Observable, CompositeDisposableEndsEverythingOnceAndLaterAdditionsAtOnce) {
     EXPECT_EQ(ended, 3);
 }
 
+TEST(Observable, ABagDropsEndedSubscriptionsBeforeGrowingAndStaysUsableAfterClear) {
+    int ended = 0;
+    Engine::CompositeDisposable bag;
+    Engine::Disposable live = Engine::Disposable::Create([&] { ++ended; });
+    bag.Add(live);
+    for (int i = 0; i < 100; ++i) {
+        Engine::Disposable shortLived = Engine::Disposable::Create([&] { ++ended; });
+        bag.Add(shortLived);
+        shortLived.Dispose();
+    }
+    EXPECT_EQ(ended, 100);
+    EXPECT_LE(bag.Count(), 3U) << "the live one and at most the last ended ones";
+    bag.Clear();
+    EXPECT_EQ(ended, 101) << "the live one ended by the bag, the ended ones not again";
+    EXPECT_TRUE(live.IsDisposed());
+    bag.Add(Engine::Disposable::Create([&] { ++ended; }));
+    EXPECT_EQ(ended, 101) << "a cleared bag keeps what is added";
+    EXPECT_EQ(bag.Count(), 1U);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "support/AllocationCounter.h"
@@ -77,6 +78,54 @@ public:
     void LateUpdate() override { ++count; }
     int count = 0;
 };
+
+TEST(Time, AfterCallsOnceUnlessDisposedAndItsHandleEndsWithIt) {
+    TestSupport::HeadlessRuntime rt;
+    rt.Frames(1);
+    Engine::Timers& timers = rt.runtime.Timers();
+    std::vector<std::string> calls;
+    Engine::Disposable first = timers.After(0.5, [&] { calls.emplace_back("first"); });
+    Engine::Disposable dropped = timers.After(0.25, [&] { calls.emplace_back("dropped"); });
+    Engine::Disposable real = timers.After(
+        0.5, [&] { calls.emplace_back("real"); }, TimeKind::Real);
+    EXPECT_TRUE(static_cast<bool>(first));
+    EXPECT_FALSE(first.IsDisposed());
+    dropped.Dispose();
+    EXPECT_TRUE(dropped.IsDisposed());
+    rt.Time().SetTimeScale(0.0F);
+    rt.Frames(30);
+    EXPECT_EQ(calls, (std::vector<std::string>{"real"})) << "the game clock stood still";
+    rt.Time().SetTimeScale(1.0F);
+    rt.Frames(29);
+    EXPECT_EQ(calls.size(), 1U) << "one frame short";
+    rt.Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"real", "first"}));
+    EXPECT_TRUE(first.IsDisposed()) << "a timer that has run reads as ended";
+    // The slots are reused now: an old handle must not reach the timer that took its place.
+    Engine::Disposable next = timers.After(0.1, [&] { calls.emplace_back("next"); });
+    first.Dispose();
+    dropped.Dispose();
+    EXPECT_FALSE(next.IsDisposed());
+    rt.Frames(10);
+    EXPECT_EQ(calls.back(), "next");
+    EXPECT_EQ(timers.PendingCount(), 0U);
+}
+
+TEST(Time, TimersStartedAndEndedAgainAllocateNothingOnceThePoolHasRoom) {
+    TestSupport::HeadlessRuntime rt;
+    Engine::Timers& timers = rt.runtime.Timers();
+    Engine::CompositeDisposable bag;
+    int fired = 0;
+    const auto round = [&] {
+        for (int i = 0; i < 16; ++i) bag.Add(timers.After(0.05 * (i % 4), [&fired] { ++fired; }));
+        rt.Frames(20);
+    };
+    round();
+    TestSupport::AllocationScope scope;
+    for (int i = 0; i < 3; ++i) round();
+    EXPECT_EQ(scope.Count(), 0U);
+    EXPECT_EQ(fired, 64);
+}
 
 TEST(Time, ASteadyFrameAllocatesNothing) {
     TestSupport::HeadlessRuntime rt;
