@@ -292,8 +292,10 @@ bool Application::Finish() {
 bool Application::WriteRecording() {
     if (!_recorder) return true;
     _recorder->Stop();
-    const std::string text =
-        Recording::Header(_options, *_options.Seed, _runtime->Time().FrameCount()) + _recorder->ScriptText();
+    const bool wallClock = !_options.Headless && !_options.VirtualClock;
+    const std::string text = Recording::Header(_options, *_options.Seed, _runtime->Time().FrameCount(), wallClock,
+                                               _runtime->Time().RealTime()) +
+                             _recorder->ScriptText();
     std::string error;
     if (Engine::WriteFileAtomically(_options.RecordFile, text, error)) return true;
     Engine::Log::Error("--record: cannot write '" + _options.RecordFile + "': " + error);

@@ -1,8 +1,10 @@
 #include "app/Recording.h"
 
+#include <array>
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace App {
 namespace {
@@ -23,6 +25,8 @@ void ApplyLine(CommandLine& o, const std::string& path, const std::string& key, 
         o.Seed = Read<std::uint64_t>(path, key, value);
     } else if (key == "frames") {
         if (!o.Frames && !o.Seconds) o.Frames = Read<long>(path, key, value);
+    } else if (key == "seconds") {
+        if (!o.Frames && !o.Seconds) o.Seconds = Read<double>(path, key, value);
     } else if (key == "scene") {
         o.Scene = value;
     } else if (key == "screen") {
@@ -48,11 +52,17 @@ void ApplyLine(CommandLine& o, const std::string& path, const std::string& key, 
 
 }  // namespace
 
-std::string Recording::Header(const CommandLine& o, std::uint64_t seed, long frames) {
+std::string Recording::Header(const CommandLine& o, std::uint64_t seed, long frames, bool wallClock, double seconds) {
     std::ostringstream h;
     h << kMagic << "\n";
     h << "#! seed " << seed << "\n";
-    h << "#! frames " << frames << "\n";
+    if (wallClock) {
+        std::array<char, 32> text{};
+        const auto end = std::to_chars(text.data(), text.data() + text.size(), seconds).ptr;
+        h << "#! seconds " << std::string_view(text.data(), static_cast<std::size_t>(end - text.data())) << "\n";
+    } else {
+        h << "#! frames " << frames << "\n";
+    }
     if (!o.Scene.empty()) h << "#! scene " << o.Scene << "\n";
     if (!o.Screen.empty()) h << "#! screen " << o.Screen << "\n";
     h << "#! ads " << o.Ads << "\n";

@@ -12,8 +12,12 @@ namespace App {
 
 class Recording {
 public:
-    // The header for a run started with these options and this seed, ending after frames.
-    static std::string Header(const CommandLine& options, std::uint64_t seed, long frames);
+    // The header for a run started with these options and this seed, ending after `frames`
+    // on the virtual clock. A run on the wall clock drew its frames at whatever pace the
+    // machine allowed, so its length is kept as the `seconds` of real time it lasted: its
+    // replay on the virtual clock then plays every input, however many frames it draws.
+    static std::string Header(const CommandLine& options, std::uint64_t seed, long frames, bool wallClock,
+                              double seconds);
     // Reads the header of F into options (which keep their output files and window choice)
     // and makes F the run's script. Throws UsageError on a file that is not a recording.
     static void ApplyTo(CommandLine& options, const std::string& path);
