@@ -92,6 +92,23 @@ check "the careful and the aggressive autopilot play differently" \
 "$bin" --headless --autopilot reckless >/dev/null 2>"$work/err"
 check "an unknown autopilot style is a usage error (exit 2)" test $? -eq 2
 
+# A match played in a window on the wall clock (as a person plays it) is watched again in a
+# window: the replay runs the recorded seconds, whatever frames the window drew, so every
+# input is played.
+if command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 540x960x24" "$bin" --scene Arena --seed 8 --seconds 11 --script "$work/steer.txt" \
+    --record "$work/window.txt" --data-dir "$work/dw1" >/dev/null 2>&1
+  check "a windowed run records its length in seconds" grep -q -E '^#! seconds 1[01]\.' "$work/window.txt"
+  xvfb-run -a -s "-screen 0 540x960x24" "$bin" --replay "$work/window.txt" --screenshot "$work/watched.png" --at 10 \
+    --dump-state "$work/watched.json" --data-dir "$work/dw2" >/dev/null 2>&1
+  check "the windowed replay exits 0" test $? -eq 0
+  check "the windowed replay draws a frame after the last input" test -s "$work/watched.png"
+  check "the windowed replay runs the recorded seconds" python3 -c 'import json, sys
+sys.exit(0 if json.load(open(sys.argv[1]))["realTime"] >= 10.9 else 1)' "$work/watched.json"
+else
+  echo "skip - no xvfb-run: the windowed replay is not checked"
+fi
+
 # Bad recordings are usage errors before the run.
 printf '0.5 down 1 1\n' >"$work/plain.txt"
 printf '# tamberlok recording 1\n#! frames 10\n' >"$work/noseed.txt"
