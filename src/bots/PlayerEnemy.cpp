@@ -141,6 +141,7 @@ void PlayerEnemy::Initialize(const EnemyParams& param, const EnemyActions& actio
     if (_ncikText != nullptr) {
         _ncikText->SetText(_nickName);
         if (color != nullptr) _ncikText->SetColor(*color);
+        _ncikText->SetMark(RivalMarks::Outline(RivalMarks::Of(_id)), _ncikText->GetColor());
     }
     ShowMark(color != nullptr ? *color : Engine::Color::White());
     if (_animator != nullptr && !_weaponAnimation.empty()) _animator->SetBool(_weaponAnimation, true);

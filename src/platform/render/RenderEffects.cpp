@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/render/Camera.h"
@@ -36,6 +37,25 @@ void VertexAttribute(GLuint index, int size, int stride, std::size_t offset) {
 
 void Push(std::vector<float>& out, Vector3 p) { out.insert(out.end(), {p.x, p.y, p.z}); }
 void Push(std::vector<float>& out, Color c) { out.insert(out.end(), {c.r, c.g, c.b, c.a}); }
+
+// A name sign's mark is this many capital heights tall, with this share of it as the gap
+// before the name; the rim round its text and mark is this share of the font's line.
+constexpr float kMarkScale = 1.25F;
+constexpr float kMarkGap = 0.3F;
+constexpr float kLabelRim = 0.06F;
+
+// The rim stands out whatever the colour: dark round light colours, light round dark ones,
+// thick enough to read over grass, water and planks alike.
+Color LabelRim(Color c) {
+    const float luminance = 0.2126F * c.r + 0.7152F * c.g + 0.0722F * c.b;
+    return luminance < 0.4F ? Color{0.97F, 0.97F, 1.0F, c.a * 0.95F} : Color{0.08F, 0.08F, 0.12F, c.a * 0.9F};
+}
+
+// Eight directions for the rim's passes, then the fill's own place.
+std::array<Vector2, kLabelPasses> RimOffsets(float o) {
+    const float d = o * 0.7071F;
+    return {Vector2{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-d, -d}, {d, -d}, {-d, d}, {d, d}, {0, 0}};
+}
 
 void BlendedOverlay() {
     glEnable(GL_BLEND);
@@ -217,46 +237,53 @@ void Renderer::Impl::DrawTrails(const RenderScene& scene) {
     }
     if (scratch.empty()) return;
     BlendedOverlay();
+    DrawColouredTriangles(scratch);
+    glEnable(GL_CULL_FACE);
+}
+
+void Renderer::Impl::DrawColouredTriangles(const std::vector<float>& vertices) {
     trail.Use();
     glUniformMatrix4fv(uTrailViewProjection, 1, GL_FALSE, view.viewProjection.m.data());
-    trailBuffer.Upload(GL_ARRAY_BUFFER, scratch.data(), static_cast<GLsizeiptr>(scratch.size() * sizeof(float)));
+    trailBuffer.Upload(GL_ARRAY_BUFFER, vertices.data(), static_cast<GLsizeiptr>(vertices.size() * sizeof(float)));
     glBindVertexArray(trailVao);
-    const auto vertices = static_cast<GLsizei>(scratch.size() / kTrailFloats);
-    glDrawArrays(GL_TRIANGLES, 0, vertices);
+    const auto count = static_cast<GLsizei>(vertices.size() / kTrailFloats);
+    glDrawArrays(GL_TRIANGLES, 0, count);
     ++stats.drawCalls;
-    stats.triangles += vertices / 3;
-    glEnable(GL_CULL_FACE);
+    stats.triangles += count / 3;
 }
 
 void Renderer::Impl::AddLabel(const TextLabel& label) {
     if (!label.Drawn()) return;
-    const std::string& s = label.Text();
     const float scale = label.Size() / (font.Ascent() + font.Descent());
     const Vector2 node = label.NodeScale();
-    const Vector3 origin = label.transform().Position();
-    const float startX = -0.5F * font.Measure(s);
+    const LabelFrame frame{label.transform().Position(), view.right * (scale * node.x), view.up * (scale * node.y)};
     const float baseline = -0.5F * (font.Ascent() - font.Descent());
+    const float capHeight = -font.GetGlyph('H').y0;
+    const float markSide = label.HasMark() ? capHeight * kMarkScale : 0.0F;
+    const float gap = label.HasMark() ? markSide * kMarkGap : 0.0F;
+    // The mark and the name are centred together over the character.
+    const float left = -0.5F * (markSide + gap + font.Measure(label.Text()));
+    if (label.HasMark()) AddLabelMark(label, frame, {left + 0.5F * markSide, baseline + 0.5F * capHeight}, markSide);
+    AddLabelText(label, frame, left + markSide + gap, baseline);
+}
+
+void Renderer::Impl::AddLabelText(const TextLabel& label, const LabelFrame& frame, float startX, float baseline) {
+    const std::string& s = label.Text();
     const Color c = label.GetColor();
-    // The outline stands out from the text whatever its colour: dark round light text, light
-    // round dark text, thick enough to read over grass, water and planks alike.
-    const float luminance = 0.2126F * c.r + 0.7152F * c.g + 0.0722F * c.b;
-    const Color shade =
-        luminance < 0.4F ? Color{0.97F, 0.97F, 1.0F, c.a * 0.95F} : Color{0.08F, 0.08F, 0.12F, c.a * 0.9F};
-    const float o = font.PixelHeight() * 0.06F;
-    const float d = o * 0.7071F;
-    const float offsets[9][2] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-d, -d}, {d, -d}, {-d, d}, {d, d}, {0, 0}};
-    constexpr int kPasses = 9;
-    for (int pass = label.Outline() ? 0 : kPasses - 1; pass < kPasses; ++pass) {
-        const Color col = pass < kPasses - 1 ? shade : c;
+    const Color shade = LabelRim(c);
+    const std::array<Vector2, kLabelPasses> offsets = RimOffsets(font.PixelHeight() * kLabelRim);
+    for (int pass = label.Outline() ? 0 : kLabelPasses - 1; pass < kLabelPasses; ++pass) {
+        const Color col = pass < kLabelPasses - 1 ? shade : c;
+        const Vector2 off = offsets[static_cast<std::size_t>(pass)];
         float pen = startX;
         for (std::size_t i = 0; i < s.size();) {
             const Glyph& g = font.GetGlyph(Font::NextCodePoint(s, i));
-            const float x0 = pen + g.x0 + offsets[pass][0], x1 = pen + g.x1 + offsets[pass][0];
-            const float y0 = baseline - g.y0 + offsets[pass][1], y1 = baseline - g.y1 + offsets[pass][1];
+            const float x0 = pen + g.x0 + off.x, x1 = pen + g.x1 + off.x;
+            const float y0 = baseline - g.y0 + off.y, y1 = baseline - g.y1 + off.y;
             pen += g.advance;
             if (g.u1 <= g.u0) continue;
             auto corner = [&](float x, float y, float u, float v) {
-                Push(scratch, origin + view.right * (x * scale * node.x) + view.up * (y * scale * node.y));
+                Push(scratch, frame.At(x, y));
                 scratch.insert(scratch.end(), {u, v});
                 Push(scratch, col);
             };
@@ -270,21 +297,46 @@ void Renderer::Impl::AddLabel(const TextLabel& label) {
     }
 }
 
+void Renderer::Impl::AddLabelMark(const TextLabel& label, const LabelFrame& frame, Vector2 centre, float side) {
+    Color fill = label.MarkColor();
+    fill.a *= label.GetColor().a;
+    const Color shade = LabelRim(fill);
+    const std::vector<Vector2>& outline = label.MarkOutline();
+    const std::array<Vector2, kLabelPasses> offsets = RimOffsets(font.PixelHeight() * kLabelRim);
+    for (int pass = label.Outline() ? 0 : kLabelPasses - 1; pass < kLabelPasses; ++pass) {
+        const Color col = pass < kLabelPasses - 1 ? shade : fill;
+        const Vector2 c = centre + offsets[static_cast<std::size_t>(pass)];
+        // A fan from the middle: each mark (the star too) is seen whole from its centre.
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const Vector2 a = c + outline[i] * side;
+            const Vector2 b = c + outline[(i + 1) % outline.size()] * side;
+            for (const Vector2 p : {c, a, b}) {
+                Push(markScratch, frame.At(p.x, p.y));
+                Push(markScratch, col);
+            }
+        }
+    }
+}
+
 void Renderer::Impl::DrawLabels(const RenderScene& scene) {
     scratch.clear();
+    markScratch.clear();
     for (TextLabel* l : scene.Labels.Items()) AddLabel(*l);
-    if (scratch.empty()) return;
+    if (scratch.empty() && markScratch.empty()) return;
     BlendedOverlay();
-    text.Use();
-    glUniformMatrix4fv(uTextViewProjection, 1, GL_FALSE, view.viewProjection.m.data());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fontTexture);
-    textBuffer.Upload(GL_ARRAY_BUFFER, scratch.data(), static_cast<GLsizeiptr>(scratch.size() * sizeof(float)));
-    glBindVertexArray(textVao);
-    const auto vertices = static_cast<GLsizei>(scratch.size() / kTextFloats);
-    glDrawArrays(GL_TRIANGLES, 0, vertices);
-    ++stats.drawCalls;
-    stats.triangles += vertices / 3;
+    if (!markScratch.empty()) DrawColouredTriangles(markScratch);
+    if (!scratch.empty()) {
+        text.Use();
+        glUniformMatrix4fv(uTextViewProjection, 1, GL_FALSE, view.viewProjection.m.data());
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, fontTexture);
+        textBuffer.Upload(GL_ARRAY_BUFFER, scratch.data(), static_cast<GLsizeiptr>(scratch.size() * sizeof(float)));
+        glBindVertexArray(textVao);
+        const auto vertices = static_cast<GLsizei>(scratch.size() / kTextFloats);
+        glDrawArrays(GL_TRIANGLES, 0, vertices);
+        ++stats.drawCalls;
+        stats.triangles += vertices / 3;
+    }
     glEnable(GL_CULL_FACE);
 }
 

@@ -28,6 +28,11 @@ bool TextLabel::Drawn() const {
     return s.x > kVanished && s.y > kVanished;
 }
 
+void TextLabel::SetMark(std::vector<Vector2> outline, Color colour) {
+    _markOutline = outline.size() >= 3 ? std::move(outline) : std::vector<Vector2>{};
+    _markColor = colour;
+}
+
 void TextLabel::OnEnable() {
     if (auto* s = GetWorld().TryGetSystem<RenderScene>()) s->Labels.Add(*this);
 }

@@ -6,6 +6,7 @@
 // an active node.
 
 #include <string>
+#include <vector>
 
 #include "platform/math/Vector.h"
 #include "platform/render/ComponentList.h"
@@ -36,6 +37,14 @@ public:
     [[nodiscard]] float Size() const { return _def.size; }
     void SetSize(float size) { _def.size = size; }
     [[nodiscard]] bool Outline() const { return _def.outline; }
+    // A shape drawn before the text (a rival's mark before its name): its outline around the
+    // centre within -0.5..0.5, y up, filled with `colour` and rimmed as the text is. It stands
+    // a little taller than a capital letter and fades with the label's alpha. Fewer than three
+    // points remove it.
+    void SetMark(std::vector<Vector2> outline, Color colour);
+    [[nodiscard]] const std::vector<Vector2>& MarkOutline() const { return _markOutline; }
+    [[nodiscard]] Color MarkColor() const { return _markColor; }
+    [[nodiscard]] bool HasMark() const { return _markOutline.size() >= 3; }
     // The node's world scale across and up the text (absolute values).
     [[nodiscard]] Vector2 NodeScale() const;
     // Whether the label shows this frame: enabled on an active node, with text, not scaled away.
@@ -45,6 +54,8 @@ public:
 
 private:
     Def _def;
+    std::vector<Vector2> _markOutline;
+    Color _markColor = Color::White();
     ListSlot _slot;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/bt/BehaviourTreeLibrary.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/TextLabel.h"
 #include "platform/time/Time.h"
 #include "player/WeaponConfig.h"
 #include "player/WeaponTrigger.h"
@@ -191,8 +192,8 @@ TEST(PlayerEnemyTest, ADeadBotLiesDownAndFadesWholeNameAndMarkIncluded) {
     EXPECT_EQ(body.Get(), nullptr);
 }
 
-// Four bots, four shapes: each wears its own mark at its feet in its colour, so that a
-// bot's colour is never the only way to tell it.
+// Four bots, four shapes: each wears its own mark at its feet and before its name, in its
+// colour, so that a bot's colour is never the only way to tell it.
 TEST(PlayerEnemyTest, EachBotWearsItsOwnMarkInItsColour) {
     BotRig rig;
     std::set<std::vector<std::pair<float, float>>> outlines;
@@ -213,6 +214,11 @@ TEST(PlayerEnemyTest, EachBotWearsItsOwnMarkInItsColour) {
         for (const Engine::Vector2 p : Opponents::RivalMarks::Outline(mark)) outline.emplace_back(p.x, p.y);
         EXPECT_GE(outline.size(), 3U);
         outlines.insert(outline);
+        const auto* plate = bot.transform().Find("NameSign")->Owner().GetComponent<Engine::TextLabel>();
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(plate->MarkOutline(), Opponents::RivalMarks::Outline(mark)) << "the name plate shows the same shape";
+        EXPECT_EQ(plate->MarkColor(), colour);
+        EXPECT_EQ(plate->GetColor(), colour);
     }
     EXPECT_EQ(outlines.size(), 4U) << "four different shapes";
     EXPECT_EQ(Opponents::RivalMarks::Of(5), Opponents::RivalMarks::Of(1)) << "further bots go round again";

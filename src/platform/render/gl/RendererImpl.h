@@ -64,6 +64,17 @@ struct StreamBuffer {
     void Upload(GLenum target, const void* data, GLsizeiptr bytes);
 };
 
+// A camera-facing label's plane: font pixels across and up, from its centre in the world.
+struct LabelFrame {
+    Vector3 origin;
+    Vector3 across;
+    Vector3 up;
+    [[nodiscard]] Vector3 At(float x, float y) const { return origin + across * x + up * y; }
+};
+
+// Rim passes of a label's text and mark: eight around, then the fill.
+constexpr int kLabelPasses = 9;
+
 struct FrameView {
     Matrix4x4 viewProjection;
     Vector3 position;
@@ -106,6 +117,10 @@ struct Renderer::Impl {
     void DrawTrails(const RenderScene& scene);
     void DrawLabels(const RenderScene& scene);
     void AddLabel(const TextLabel& label);
+    void AddLabelText(const TextLabel& label, const LabelFrame& frame, float startX, float baseline);
+    void AddLabelMark(const TextLabel& label, const LabelFrame& frame, Vector2 centre, float side);
+    // Position-and-colour triangles through the trail program (trails, the labels' marks).
+    void DrawColouredTriangles(const std::vector<float>& vertices);
     // Whether a sphere is at least partly inside the view.
     [[nodiscard]] bool Visible(Vector3 centre, float radius) const;
     void CreateEffectBuffers();
@@ -144,6 +159,7 @@ struct Renderer::Impl {
     StreamBuffer textBuffer;
     GLuint skyVao = 0;
     std::vector<float> scratch;
+    std::vector<float> markScratch;  // the labels' marks, drawn before their text
 
     FrameView view;
     RenderStats stats;
