@@ -186,8 +186,9 @@ void Application::Boot() {
     InstallEngineModules();
     if (script) _runtime->SetInputSource(std::move(script));
     if (!_options.Autopilot.empty()) {
-        _runtime->SetInputSource(std::make_unique<Autopilot::Autopilot>(
-            _runtime->GetWorld(), *Autopilot::Autopilot::StyleNamed(_options.Autopilot)));
+        _runtime->SetInputSource(
+            std::make_unique<Autopilot::Autopilot>(_runtime->GetWorld(), *Autopilot::StyleNamed(_options.Autopilot),
+                                                   _options.Matches.value_or(1), _options.Seed.value_or(0)));
     }
     if (!_options.RecordFile.empty()) {
         _recorder = std::make_unique<Engine::InputRecorder>(_runtime->Input(), _runtime->Time());

@@ -87,7 +87,9 @@ const char* CommandLine::Usage() {
            "  --safe-area L,T,R,B pretend unsafe screen margins in pixels (a notched phone)\n"
            "  --record F          write the run's seed, launch options and every input to F\n"
            "  --replay F          play a recorded run again (the same dump to the last digit)\n"
-           "  --autopilot NAME    a stand-in player plays by finger: careful, greedy or aggressive\n"
+           "  --autopilot NAME    a stand-in player plays by finger: careful, greedy or aggressive,\n"
+           "                      from the menu through the match and the result back to the menu\n"
+           "  --matches N         with --autopilot: play N matches, then quit at the menu (default 1)\n"
            "  --match-log F       write every match's log to F (JSON): kills, knives each second,\n"
            "                      leaders, the bots' temperaments and flights, the result\n"
            "  --help              this text\n";
@@ -120,6 +122,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         {"--replay", [&](const std::string& v) { c.ReplayFile = v; }},
         {"--autopilot", [&](const std::string& v) { c.Autopilot = v; }},
         {"--match-log", [&](const std::string& v) { c.MatchLogFile = v; }},
+        {"--matches", [&](const std::string& v) { c.Matches = Number<int>("--matches", v); }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -141,11 +144,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         Recording::ApplyTo(c, c.ReplayFile);
     }
     if (!c.Autopilot.empty()) {
-        if (!Autopilot::Autopilot::StyleNamed(c.Autopilot)) {
+        if (!Autopilot::StyleNamed(c.Autopilot)) {
             throw UsageError{"--autopilot: '" + c.Autopilot + "' is not one of careful, greedy, aggressive"};
         }
         if (!c.ScriptFile.empty()) throw UsageError{"--autopilot plays the input itself; drop --script/--replay"};
     }
+    if (c.Matches && c.Autopilot.empty()) throw UsageError{"--matches counts the autopilot's matches; add --autopilot"};
+    if (c.Matches && *c.Matches < 1) throw UsageError{"--matches must be at least 1"};
     if (c.Seconds && *c.Seconds < 0) throw UsageError{"--seconds must not be negative"};
     if (c.Frames && *c.Frames < 0) throw UsageError{"--frames must not be negative"};
     if (c.PlayerKnives && (*c.PlayerKnives < 1 || *c.PlayerKnives > 100)) {

@@ -32,10 +32,11 @@ struct CommandLine {
     std::optional<int> PlayerKnives;  // development: the player's ring starts this full
     // Pretended unsafe margins of the screen in pixels (left, top, right, bottom).
     std::optional<std::vector<float>> SafeArea;
-    std::string RecordFile;    // write every input of the run, with its seed and launch options
-    std::string ReplayFile;    // play a recorded run again
-    std::string Autopilot;     // a stand-in player's style: careful, greedy or aggressive
-    std::string MatchLogFile;  // write the log of every match played: kills, knives, leaders
+    std::string RecordFile;      // write every input of the run, with its seed and launch options
+    std::string ReplayFile;      // play a recorded run again
+    std::string Autopilot;       // a stand-in player's style: careful, greedy or aggressive
+    std::optional<int> Matches;  // with Autopilot: the matches it plays before it quits at the menu (1)
+    std::string MatchLogFile;    // write the log of every match played: kills, knives, leaders
     bool Help = false;
     // Not a flag: a window, but the headless run's virtual clock (one 1/60 s step per frame),
     // so that a benchmark draws the same frames however long each takes.

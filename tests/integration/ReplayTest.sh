@@ -69,9 +69,9 @@ for entry in "${recordings[@]}"; do
   check "$name: the replay without its touches dumps another state" \
     bash -c "! cmp -s '$work/a-$name.json' '$work/c-$name.json'"
 done
-check "the whole recorded match ended on its result screen" python3 -c 'import json, sys
-sys.exit(0 if json.load(open(sys.argv[1]))["screens"][-1:] in (["WinPanel"], ["LosePanel"]) else 1)' \
-  "$work/a-aggressive23.json"
+check "the whole recorded match played to its result" python3 -c 'import json, sys
+sys.exit(0 if json.load(open(sys.argv[1]))["matches"][0]["result"] in ("win", "lose") else 1)' \
+  "$work/la-aggressive23.json"
 
 # The recording keeps its launch options and reads back as a plain script too.
 check "the recording names its seed, scene and length" \

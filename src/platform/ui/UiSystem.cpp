@@ -311,22 +311,51 @@ bool UiSystem::PressPath(const std::string& path) {
     return false;
 }
 
+Rect UiSystem::Bounds(const Node& n, float unit) const {
+    const Vector2 corners[4] = {
+        n.local.min, {n.local.Max().x, n.local.min.y}, n.local.Max(), {n.local.min.x, n.local.Max().y}};
+    Vector2 lo{1e30F, 1e30F};
+    Vector2 hi{-1e30F, -1e30F};
+    for (const Vector2 c : corners) {
+        const Vector2 p = n.world.Apply(c) / unit;
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo, hi - lo};
+}
+
 Rect UiSystem::ReferenceRect(const RectTransform& rect) {
     Refresh();
     for (const Node& n : _nodes) {
-        if (n.rect != &rect) continue;
-        const Vector2 corners[4] = {
-            n.local.min, {n.local.Max().x, n.local.min.y}, n.local.Max(), {n.local.min.x, n.local.Max().y}};
-        Vector2 lo{1e30F, 1e30F};
-        Vector2 hi{-1e30F, -1e30F};
-        for (const Vector2 c : corners) {
-            const Vector2 p = n.world.Apply(c) / n.scale;
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-        }
-        return {lo, hi - lo};
+        if (n.rect == &rect) return Bounds(n, n.scale);
     }
     return {};
+}
+
+void UiSystem::ShownWidgets(std::vector<ShownWidget>& out) {
+    Refresh();
+    out.clear();
+    for (const Node& n : _nodes) {
+        const Graphic* g = n.rect->GetGraphic();
+        Selectable* s = n.rect->GetSelectable();
+        const float alpha = n.alpha * (g != nullptr ? g->Alpha() : 1.0F);
+        const bool drawn = g != nullptr && g->IsActiveAndEnabled() && alpha > 0;
+        const Rect box = Bounds(n, 1.0F);
+        const bool pressable =
+            s != nullptr && s->IsInteractable() && n.blocks && HitTest(box.min + box.size * 0.5F) == s;
+        if (!drawn && !pressable) continue;
+        ShownWidget& w = out.emplace_back();
+        for (int i = static_cast<int>(&n - _nodes.data()); i >= 0; i = _nodes[static_cast<std::size_t>(i)].parent) {
+            const std::string& name = _nodes[static_cast<std::size_t>(i)].rect->gameObject().Name();
+            w.path = w.path.empty() ? name : name + "/" + w.path;
+        }
+        w.kind = s != nullptr ? s->Kind() : dynamic_cast<const Text*>(g) != nullptr ? "text" : "image";
+        if (const auto* t = dynamic_cast<const Text*>(g)) w.text = t->Value();
+        if (const auto* f = dynamic_cast<const InputField*>(s)) w.text = f->Value();
+        w.window = box;
+        w.alpha = alpha;
+        w.pressable = pressable;
+    }
 }
 
 std::string UiSystem::DumpHud() {

@@ -30,6 +30,17 @@ class Selectable;
 class InputField;
 class RectTransform;
 
+// A widget as the window shows it this frame, for a stand-in player that reads the screen
+// rather than the game's state.
+struct ShownWidget {
+    std::string path;        // object names from the root canvas's object down: "HUD/HomeScreenPanel/Safe/PlayButton"
+    std::string_view kind;   // "image", "text", "button", "slider", "input"
+    std::string text;        // a text's or a text field's content, else empty
+    Rect window;             // bounds in window pixels (origin at the bottom-left)
+    float alpha = 0;         // effective: its own times every group above it
+    bool pressable = false;  // a control that a touch at the middle of its rectangle would reach and move
+};
+
 struct UiFiles {
     std::string font;          // the TrueType font of every text
     std::string pictures;      // folder of the PNG pictures
@@ -63,6 +74,8 @@ public:
     // JSON array: every widget under each root with its path, kind, text, active and drawn
     // flags, effective alpha, interactable flag and rectangle in reference pixels.
     [[nodiscard]] std::string DumpHud();
+    // Every drawn widget and every control a touch would reach, in draw order (the top last).
+    void ShownWidgets(std::vector<ShownWidget>& out);
     // The rectangle of a widget in reference pixels of its root ([x, y] of the lower-left
     // corner from the root's lower-left, and the size), as laid out on the last refresh.
     [[nodiscard]] Rect ReferenceRect(const RectTransform& rect);
@@ -102,6 +115,7 @@ private:
     void Walk(RectTransform& rect, int parent, const Rect& parentRect, const Affine2& parentWorld, float scale);
     void AppendMesh(const Node& node);
     [[nodiscard]] int NodeOf(const Selectable& s) const;
+    [[nodiscard]] Rect Bounds(const Node& n, float unit) const;
     [[nodiscard]] int HitNode(Vector2 screenPoint) const;
     void PointerBegan(int fingerId, Vector2 position);
     void PointerMoved(Pointer& p, Vector2 position, bool ended);

@@ -23,6 +23,9 @@ TEST(CommandLine, ValuesARunCouldNeverMeetAreUsageErrors) {
         {"--screenshot", "s.png", "--headless"},
         {"--at", "1"},
         {"--frames", "12x"},
+        {"--matches", "3"},
+        {"--matches", "0", "--autopilot", "careful"},
+        {"--matches", "two", "--autopilot", "careful"},
     };
     for (const auto& args : refused) {
         SCOPED_TRACE(args[0] + " " + args[1]);
@@ -35,6 +38,11 @@ TEST(CommandLine, AScreenshotWithinTheRunIsAccepted) {
     EXPECT_EQ(c.ScreenshotFile, "s.png");
     EXPECT_DOUBLE_EQ(c.ScreenshotAt, 2.0);
     EXPECT_NO_THROW((void)CommandLine::Parse({"--screenshot", "s.png", "--at", "0.5", "--frames", "31"}));
+}
+
+TEST(CommandLine, TheAutopilotPlaysOneMatchUnlessToldHowMany) {
+    EXPECT_FALSE(CommandLine::Parse({"--autopilot", "greedy"}).Matches.has_value());
+    EXPECT_EQ(CommandLine::Parse({"--autopilot", "greedy", "--matches", "5"}).Matches, 5);
 }
 
 }  // namespace

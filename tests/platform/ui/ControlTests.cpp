@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "platform/ui/Button.h"
@@ -228,6 +230,46 @@ TEST(WidgetControls, HudDumpListsEveryWidgetWithItsState) {
               std::string::npos)
         << dump;
     EXPECT_NE(dump.find(R"("path":"Screen/Field/Text","kind":"text","text":"")"), std::string::npos) << dump;
+}
+
+// What a player sees of the screen: drawn widgets in window pixels, and whether a touch at a
+// control's middle would reach it (A's middle lies under B until B goes).
+TEST(WidgetControls, ShownWidgetsAreWhatTheWindowDrawsAndWhatATouchWouldReach) {
+    Fixture f;
+    auto find = [](const std::vector<Engine::Ui::ShownWidget>& all, const std::string& path) {
+        const auto it = std::find_if(all.begin(), all.end(), [&](const auto& w) { return w.path == path; });
+        return it == all.end() ? nullptr : &*it;
+    };
+    std::vector<Engine::Ui::ShownWidget> shown;
+    f.s.ui.ShownWidgets(shown);
+    const auto* a = find(shown, "TestHud/Screen/A");
+    const auto* b = find(shown, "TestHud/Screen/B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->window, (Engine::Ui::Rect{{270, 430}, {100, 100}}));
+    EXPECT_EQ(a->window, (Engine::Ui::Rect{{170, 430}, {200, 100}}));
+    EXPECT_EQ(b->kind, "button");
+    EXPECT_TRUE(b->pressable);
+    EXPECT_FALSE(a->pressable) << "B covers the middle of A";
+    EXPECT_LT(a - shown.data(), b - shown.data()) << "draw order, the top last";
+
+    f.s.Find(f.hud, "Screen/B").SetActive(false);
+    f.s.rt.Frames(1);
+    f.s.ui.ShownWidgets(shown);
+    EXPECT_EQ(find(shown, "TestHud/Screen/B"), nullptr);
+    ASSERT_NE(find(shown, "TestHud/Screen/A"), nullptr);
+    EXPECT_TRUE(find(shown, "TestHud/Screen/A")->pressable);
+
+    f.a.SetInteractable(false);
+    f.s.rt.Frames(1);
+    f.s.ui.ShownWidgets(shown);
+    ASSERT_NE(find(shown, "TestHud/Screen/A"), nullptr) << "a disabled button is still drawn";
+    EXPECT_FALSE(find(shown, "TestHud/Screen/A")->pressable);
+
+    f.s.Find(f.hud, "Screen").AddComponent<Engine::Ui::CanvasGroup>().SetAlpha(0);
+    f.s.rt.Frames(1);
+    f.s.ui.ShownWidgets(shown);
+    EXPECT_TRUE(shown.empty()) << "nothing of a screen at group alpha 0 is seen";
 }
 
 TEST(WidgetControls, AnUnchangedFrameRebuildsAndAllocatesNothing) {
