@@ -1,5 +1,6 @@
 #include "arena/MapInitManager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "arena/SpotShuffle.h"
@@ -223,6 +224,19 @@ bool MapInitManager::KnifeListReady() {
         return false;
     }
     return true;
+}
+
+void MapInitManager::ReservePools(double matchSeconds, int ringKnives, int pathWalkers) {
+    if (_library == nullptr) return;
+    const auto rainKnives = static_cast<int>(matchSeconds / kKnifeRainPeriod) * kKnivesPerDrop;
+    const auto knives = static_cast<std::size_t>(std::max(0, ringKnives + pathWalkers + rainKnives));
+    if (KnifeListReady()) {
+        // Every knife template has the same tree, so they share one pool of that size.
+        for (const std::string& knife : _knifeConfig->Weapons) _library->Pool(knife, knives);
+    }
+    const auto powerUps = static_cast<std::size_t>(matchSeconds / kPowerUpPeriod);
+    _library->Pool(_shield, powerUps);
+    _library->Pool(_speedUp, powerUps);
 }
 
 void MapInitManager::DropKnives() {

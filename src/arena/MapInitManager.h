@@ -73,6 +73,10 @@ public:
     void PlaceRandomObjects(bool restart);
     void KnivesRain();
     void DestroyMap();
+    // Pools the knives and power-ups of a match of `matchSeconds` for as many as can exist at
+    // once: the rings' `ringKnives` at the start, one more for each of the `pathWalkers`
+    // (a killed one's weapon joins the killer's ring) and every knife the rain drops.
+    void ReservePools(double matchSeconds, int ringKnives, int pathWalkers);
 
     // Replaces the knife list that feeds the rain (tests, tools).
     void SetKnifeConfig(Player::WeaponConfig config) { _knifeConfig = std::move(config); }

@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 
+#include "arena/MapInitManager.h"
 #include "core/GDebug.h"
 #include "core/LogCategory.h"
 #include "core/Signals.h"
@@ -15,6 +16,7 @@
 #include "platform/time/Time.h"
 #include "platform/time/Timers.h"
 #include "platform/tween/TweenSystem.h"
+#include "player/KnifeRing.h"
 #include "player/PlayerCharacterController.h"
 #include "profile/ProfilerManager.h"
 #include "screens/GameplayPanel.h"
@@ -25,6 +27,7 @@
 #include "ui/IUIManager.h"
 #include "waves/IEnemyManager.h"
 #include "waves/RivalBotMaker.h"
+#include "waves/WaveConfig.h"
 
 namespace Flow {
 
@@ -96,6 +99,14 @@ void GameStateController::Subscribtions() {
     _subscribed = true;
 }
 
+void GameStateController::ReserveMatchPools(int wave) const {
+    auto* map = _world->FindObjectOfType<Arena::MapInitManager>();
+    if (map == nullptr) return;
+    int pathWalkers = 0;
+    for (const auto& [kind, stats] : Opponents::WaveConfig::WaveFor(wave).Enemies) pathWalkers += stats.Count;
+    map->ReservePools(kMatchSeconds, (1 + kRivals) * Player::KnifeRing::kStartKnives, pathWalkers);
+}
+
 void GameStateController::BeginMatch() {
     if (_loadingUi != nullptr) _loadingUi->Hide();
     Engine::Time* time = _time;
@@ -104,6 +115,7 @@ void GameStateController::BeginMatch() {
     _gameUI = _uiManager->AddItem(*_gameplayPanel, {}, {}, nullptr, false, true);
     _gameUI->Show();
     const int wave = _playerScoreModel->Wave().Value();
+    ReserveMatchPools(wave);
     _enemyManager->AddItem(*_enemyFactory, wave, false, 0);
     if (_enemyPlayerFactory != nullptr && _enemyPlayerFactory->Make) {
         _enemyManager->AddItem(_enemyPlayerFactory->Make, wave, true, kRivals, {}, {});

@@ -89,6 +89,9 @@ public:
 
 private:
     void Subscribtions();
+    // Fills the knife and power-up pools for the match's largest numbers (the first second
+    // may allocate; the rest of the match needs nothing from the heap for them).
+    void ReserveMatchPools(int wave) const;
     void BeginMatch();
     void HideMenuDecoration();
     // Experience, save, freeze, the result screen, the stopped clock and the analytics event.

@@ -42,7 +42,18 @@ void WeaponTrigger::Construct(Engine::Timers* timers, Engine::TemplateLibrary* l
     _bus = bus;
 }
 
-void WeaponTrigger::Awake() { FindCollider(gameObject()); }
+void WeaponTrigger::Awake() {
+    // A knife taken again from the pool starts over here, as a new one.
+    _parent = {};
+    _weaponObj = {};
+    _body = nullptr;
+    _enemyEquipped = false;
+    _listening = false;
+    _watchingRiver = false;
+    _god = false;
+    _knifeTrigger = nullptr;
+    FindCollider(gameObject());
+}
 
 void WeaponTrigger::FindCollider(Engine::GameObject& from) {
     _knifeTrigger = from.GetComponentInChildren<Engine::BoxCollider>(true);
@@ -63,34 +74,40 @@ void WeaponTrigger::Start() {
 }
 
 void WeaponTrigger::Subscribe() {
+    _listening = true;
+    _watchingRiver = true;
+    if (_knifeTrigger == _subscribedTo) return;
+    DisposeSubscriptions();
+    _subscribedTo = _knifeTrigger;
     if (_knifeTrigger == nullptr) return;
     auto enters = _knifeTrigger->TriggerEnters();
-    _knifeObserverEnemy = enters.Where([](Engine::Collider* c) { return IsCharacterTag(c->gameObject()); })
-                              .Subscribe([this](Engine::Collider* c) { OnCharacterHit(*c); });
+    _knifeObserverEnemy =
+        enters.Where([this](Engine::Collider* c) { return _listening && IsCharacterTag(c->gameObject()); })
+            .Subscribe([this](Engine::Collider* c) { OnCharacterHit(*c); });
     _knifeRemoveObserver =
-        enters.Where([](Engine::Collider* c) { return c->gameObject().CompareTag(Core::Tags::Weapon); })
+        enters
+            .Where([this](Engine::Collider* c) { return _listening && c->gameObject().CompareTag(Core::Tags::Weapon); })
             .Subscribe([this](Engine::Collider* c) { OnClash(*c); });
     _knifeMapRemoveObserver =
-        enters.Where([](Engine::Collider* c) { return c->gameObject().CompareTag(Core::Tags::Map); })
+        enters.Where([this](Engine::Collider* c) { return _listening && c->gameObject().CompareTag(Core::Tags::Map); })
             .Subscribe([this](Engine::Collider*) { OnObstacle(); });
-    _riverObserver.Dispose();
-    _riverObserver =
-        enters
-            .Where([this](Engine::Collider* c) {
-                return c->gameObject().CompareTag(Core::Tags::RiverBlock) && _body != nullptr && !_body->IsKinematic();
-            })
-            .Subscribe([this](Engine::Collider*) { MoveToDropPoint(); });
-    BindToLifetime(_knifeObserverEnemy);
-    BindToLifetime(_knifeRemoveObserver);
-    BindToLifetime(_knifeMapRemoveObserver);
-    BindToLifetime(_riverObserver);
+    _riverObserver = enters
+                         .Where([this](Engine::Collider* c) {
+                             return _watchingRiver && c->gameObject().CompareTag(Core::Tags::RiverBlock) &&
+                                    _body != nullptr && !_body->IsKinematic();
+                         })
+                         .Subscribe([this](Engine::Collider*) { MoveToDropPoint(); });
 }
 
-void WeaponTrigger::CancelSubscriptions() {
+void WeaponTrigger::DisposeSubscriptions() {
     _knifeObserverEnemy.Dispose();
     _knifeRemoveObserver.Dispose();
     _knifeMapRemoveObserver.Dispose();
+    _riverObserver.Dispose();
+    _subscribedTo = nullptr;
 }
+
+void WeaponTrigger::OnDestroy() { DisposeSubscriptions(); }
 
 void WeaponTrigger::SetPatentPlayer(Engine::GameObject* parent) {
     _parent = parent != nullptr ? parent->Handle() : Engine::ObjectHandle{};
@@ -217,7 +234,7 @@ void WeaponTrigger::BecomePickableAfter(double seconds) {
 
 void WeaponTrigger::SetFallDown() {
     if (_body == nullptr || _god) return;
-    CancelSubscriptions();
+    _listening = false;
     Detach();
     Push();
     _parent = {};
@@ -240,7 +257,7 @@ void WeaponTrigger::SetSpawnDown() {
 
 void WeaponTrigger::SetWeapon(const std::string& knife) {
     if (_library == nullptr) return;
-    CancelSubscriptions();
+    _listening = false;
     if (Engine::GameObject* old = _weaponObj.Get()) GetWorld().Destroy(*old);
     Engine::GameObject& child = _library->Instantiate(knife, Engine::InstantiateOptions{.parent = &gameObject()});
     if (auto* copy = child.GetComponent<WeaponTrigger>()) GetWorld().Destroy(*copy);

@@ -35,6 +35,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
+    // The subscriptions stay with a pooled knife: they listen to its own collider.
+    void OnPooled() override {}
 
     void SetPatentPlayer(Engine::GameObject* parent);
     void SetEnemyEquipped(bool eq);
@@ -60,7 +63,7 @@ public:
 private:
     void FindCollider(Engine::GameObject& from);
     void Subscribe();
-    void CancelSubscriptions();
+    void DisposeSubscriptions();
     void RemoveFromOwner();
     void Detach();
     void Push();
@@ -77,6 +80,11 @@ private:
     Engine::Disposable _knifeRemoveObserver;
     Engine::Disposable _knifeMapRemoveObserver;
     Engine::Disposable _riverObserver;
+    // The collider the subscriptions listen to. They outlive a stay in the knife pool and
+    // are heard from the knife's first frame on; while it falls or lies, only the river's.
+    Engine::BoxCollider* _subscribedTo = nullptr;
+    bool _listening = false;
+    bool _watchingRiver = false;
     bool _god = false;
     Engine::Timers* _timers = nullptr;
     Engine::TemplateLibrary* _library = nullptr;

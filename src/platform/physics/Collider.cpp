@@ -21,10 +21,14 @@ void Collider::OnDisable() {
     if (_system != nullptr) _system->ColliderChanged(_slot, false);
 }
 
-void Collider::OnDestroy() {
+void Collider::OnPooled() {
     if (_system != nullptr) _system->RemoveCollider(_slot);
     _system = nullptr;
     _slot = -1;
+}
+
+void Collider::OnDestroy() {
+    OnPooled();
     _enter.OnCompleted();
     _stay.OnCompleted();
     _exit.OnCompleted();

@@ -41,6 +41,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Its subscribers stay: they belong to the same pooled object.
+    void OnPooled() override;
 
 protected:
     explicit Collider(ShapeKind kind) : _kind(kind) {}

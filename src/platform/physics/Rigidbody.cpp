@@ -33,7 +33,9 @@ void Rigidbody::Awake() {
 void Rigidbody::OnEnable() { Changed(); }
 void Rigidbody::OnDisable() { Changed(); }
 
-void Rigidbody::OnDestroy() {
+void Rigidbody::OnDestroy() { OnPooled(); }
+
+void Rigidbody::OnPooled() {
     if (_system != nullptr) _system->RemoveBody(_slot);
     _system = nullptr;
     _slot = -1;

@@ -51,6 +51,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnPooled() override;
 
 private:
     friend class PhysicsSystem;

@@ -15,6 +15,7 @@ void MeshRenderer::Def::Read(const FieldReader& r) {
 
 void MeshRenderer::Configure(const Def& def) {
     _materials = def.materials;
+    _ownMaterials = false;
     _shadow = def.shadow;
 }
 

@@ -7,6 +7,10 @@
 //   LateUpdate  every frame, after every Update of that frame
 //   OnDisable   when it stops being enabled and active (also before OnDestroy)
 //   OnDestroy   at the end of the frame in which it or its object was destroyed
+// An object made by a pool (platform/templates/ObjectPool.h) is kept rather than destroyed:
+//   OnPooled    instead of OnDestroy, after OnDisable: gives back what Awake took from the
+//               engine's systems. When the object is taken again its components are
+//               configured from the template again and start over at Awake.
 
 #include <cstdint>
 #include <type_traits>
@@ -33,6 +37,7 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnPooled() {}
 
     [[nodiscard]] GameObject& gameObject() const { return *_owner; }  // NOLINT(readability-identifier-naming)
     [[nodiscard]] Transform& transform() const;                       // NOLINT(readability-identifier-naming)
@@ -55,6 +60,12 @@ public:
         c._wantsUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         c._wantsLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         c._wantsStart = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+    }
+    // Whether class T releases something when destroyed that it would keep when pooled.
+    template <class T>
+    static constexpr bool ReleasesOnlyOnDestroy() {
+        return !std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()> &&
+               std::is_same_v<decltype(&T::OnPooled), void (Component::*)()>;
     }
 
 private:

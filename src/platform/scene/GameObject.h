@@ -19,6 +19,7 @@
 namespace Engine {
 
 class World;
+struct IObjectRecycler;
 struct SceneInfo;
 
 class GameObject {
@@ -49,6 +50,8 @@ public:
     [[nodiscard]] ObjectHandle Handle() const { return _handle; }
     [[nodiscard]] SceneInfo* Scene() const { return _scene; }
     [[nodiscard]] bool IsDestroyed() const { return _destroyPending; }
+    // The pool that keeps this object (the root of a pooled tree), or null.
+    [[nodiscard]] IObjectRecycler* Recycler() const { return _recycler; }
     // Slash-separated path of names from the root ("Player/Body/Head"), for messages.
     [[nodiscard]] std::string Path() const;
 
@@ -98,6 +101,7 @@ private:
     SceneInfo* _scene = nullptr;
     GameObject* _tagPrev = nullptr;  // neighbours in the world's list of this tag
     GameObject* _tagNext = nullptr;
+    IObjectRecycler* _recycler = nullptr;
     CompositeDisposable _lifetime;
 };
 

@@ -24,7 +24,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent, SceneInfo*
     return o;
 }
 
-GameObject& World::CreateDormantObject(std::string name, GameObject* parent, SceneInfo* scene) {
+void World::TakeSlot(GameObject& object) {
     ObjectSlot* slot = nullptr;
     if (!_freeSlots.empty()) {
         slot = _freeSlots.back();
@@ -32,11 +32,24 @@ GameObject& World::CreateDormantObject(std::string name, GameObject* parent, Sce
     } else {
         slot = &_slots.emplace_back();
     }
-    auto* o = new GameObject(*this, std::move(name));
-    slot->object = o;
-    o->_slot = slot;
-    o->_handle = ObjectHandle(slot, slot->generation);
+    slot->object = &object;
+    object._slot = slot;
+    object._handle = ObjectHandle(slot, slot->generation);
     ++_liveObjects;
+}
+
+void World::ReleaseSlot(GameObject& object) {
+    ObjectSlot* slot = object._slot;
+    slot->object = nullptr;
+    ++slot->generation;
+    _freeSlots.push_back(slot);
+    object._slot = nullptr;
+    --_liveObjects;
+}
+
+GameObject& World::CreateDormantObject(std::string name, GameObject* parent, SceneInfo* scene) {
+    auto* o = new GameObject(*this, std::move(name));
+    TakeSlot(*o);
     if (parent != nullptr) {
         o->_scene = parent->_scene;
         o->_transform.SetParent(&parent->Transform(), false);
@@ -285,18 +298,33 @@ void World::RunLateUpdate() {
     }
 }
 
-void World::DestroyComponentNow(Component& c) {
+void World::DestroyComponentNow(Component& c) { EndComponent(c, false); }
+
+void World::EndComponent(Component& c, bool pooled) {
     if (c._destroyed) return;
     if (c._enabledCalled) CallDisable(c);
     c._destroyed = true;
-    if (c._awake) c.OnDestroy();
+    if (c._awake) pooled ? c.OnPooled() : c.OnDestroy();
     for (IWorldListener* l : _listeners) l->OnComponentDestroyed(c);
-    c._lifetime.Dispose();
+    // A pooled component's bag takes subscriptions again when it comes back.
+    if (pooled) {
+        c._lifetime.Clear();
+    } else {
+        c._lifetime.Dispose();
+    }
     _listsDirty = true;
 }
 
 void World::DestroyNow(GameObject& object) {
     if (object._slot == nullptr) return;
+    if (object._recycler != nullptr) {
+        if (object._recycler->Keeps(object)) {
+            Park(object, true);
+            return;
+        }
+        object._recycler->Lost(object);
+        object._recycler = nullptr;
+    }
     object._destroyPending = true;
     const std::size_t from = PushChildren(object);
     const std::size_t to = _walk.size();
@@ -307,13 +335,76 @@ void World::DestroyNow(GameObject& object) {
     object.Transform().SetParent(nullptr, true);
     RemoveRoot(object);
     UnlinkTag(object, object._tag);
-    ObjectSlot* slot = object._slot;
-    slot->object = nullptr;
-    ++slot->generation;
-    _freeSlots.push_back(slot);
-    object._slot = nullptr;
-    --_liveObjects;
+    ReleaseSlot(object);
     _graveyard.push_back(&object);
+}
+
+void World::SetRecycler(GameObject& root, IObjectRecycler* recycler) { root._recycler = recycler; }
+
+void World::Park(GameObject& object, bool root) {
+    object._destroyPending = true;
+    // The tree stays whole; a destroyed tree falls apart child by child.
+    for (std::size_t i = 0; i < object.Transform().ChildCount(); ++i)
+        Park(object.Transform().GetChild(i)->Owner(), false);
+    for (std::size_t i = 0; i < object._components.size(); ++i) EndComponent(*object._components[i], true);
+    object._lifetime.Clear();
+    if (root) object.Transform().SetParent(nullptr, true);
+    RemoveRoot(object);
+    UnlinkTag(object, object._tag);
+    ReleaseSlot(object);
+    object._scene = nullptr;
+    if (root) object._recycler->Parked(object);
+}
+
+GameObject& World::CreateParkedObject(std::string name, GameObject* parent) {
+    auto* o = new GameObject(*this, std::move(name));
+    o->_destroyPending = true;
+    if (parent != nullptr) o->_transform.SetParent(&parent->Transform(), false);
+    return *o;
+}
+
+Component& World::AddParkedComponent(GameObject& object, std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c._owner = &object;
+    c._destroyed = true;
+    object._components.push_back(std::move(component));
+    return c;
+}
+
+void World::Revive(GameObject& object, const std::string& name, GameObject* parent, SceneInfo* scene) {
+    TakeSlot(object);
+    object._name = name;
+    object._tag = "Untagged";
+    object._tagId = TagId("Untagged");
+    object._layer = 0;
+    object._activeSelf = true;
+    object._destroyPending = false;
+    object._woken = false;
+    Transform& t = object.Transform();
+    t.SetLocalPosition(Vector3{});
+    t.SetLocalRotation(Quaternion::Identity());
+    t.SetLocalScale(Vector3::One());
+    if (parent != nullptr) {
+        object._scene = parent->_scene;
+        if (object.Parent() == parent) {
+            NotifyParentChanged(object);
+        } else {
+            t.SetParent(&parent->Transform(), false);
+        }
+    } else {
+        object._scene = scene != nullptr ? scene : (_activeScene != nullptr ? _activeScene : _persistent);
+        object._scene->Roots.push_back(&object);
+    }
+    LinkTag(object);
+}
+
+void World::ReviveComponent(Component& component) {
+    component._destroyed = false;
+    component._awake = false;
+    component._started = false;
+    component._enabledCalled = false;
+    component._enabled = true;
+    OnComponentAttached(component);
 }
 
 void World::FlushDestroyed() {

@@ -43,6 +43,18 @@ struct IWorldListener {
     virtual void OnLayerChanged(GameObject& /*o*/) {}
 };
 
+// Keeps objects made to be used again (platform/templates/ObjectPool.h): where the world
+// would destroy such an object it parks it instead.
+struct IObjectRecycler {
+    virtual ~IObjectRecycler() = default;
+    // Whether `root` is still the tree its pool made (else it is destroyed for good).
+    [[nodiscard]] virtual bool Keeps(const GameObject& root) const = 0;
+    // `root` has left the world and waits to be taken again.
+    virtual void Parked(GameObject& root) = 0;
+    // `root` is being destroyed for good.
+    virtual void Lost(GameObject& root) = 0;
+};
+
 class World {
 public:
     World();
@@ -90,6 +102,21 @@ public:
     // OnEnable for each component, parents first.
     void WakeTree(GameObject& root);
 
+    // Pooled objects. A parked object is in no scene, tag list or slot: no handle, query or
+    // system reaches it. Parking runs what destruction runs (children first: OnDisable, then
+    // OnPooled in place of OnDestroy, the lifetimes end, the slot goes with a new
+    // generation), so that the world and its systems see the same calls in the same order
+    // as for a destroyed object; reviving runs what CreateDormantObject runs.
+    static void SetRecycler(GameObject& root, IObjectRecycler* recycler);
+    // A node of a tree built parked (a pool filled ahead), under `parent` when given.
+    GameObject& CreateParkedObject(std::string name, GameObject* parent);
+    Component& AddParkedComponent(GameObject& object, std::unique_ptr<Component> component);
+    // Brings back one node of a parked tree as a new dormant object named `name`: root of
+    // `scene` or child of `parent`, untagged, on layer 0, active, at its parent's origin.
+    void Revive(GameObject& object, const std::string& name, GameObject* parent, SceneInfo* scene);
+    // Brings back a component of a revived node as a newly attached one (enabled, not awake).
+    void ReviveComponent(Component& component);
+
     template <class T>
     void SetSystem(T* system) {
         _systems[TypeIdOf<T>()] = system;
@@ -123,6 +150,11 @@ public:
 
 private:
     void DestroyNow(GameObject& object);
+    void Park(GameObject& object, bool root);
+    // OnDisable, then OnDestroy (or OnPooled), the listeners and the end of its lifetime.
+    void EndComponent(Component& c, bool pooled);
+    void TakeSlot(GameObject& object);
+    void ReleaseSlot(GameObject& object);
     void CollectPending(GameObject& o);
     void CallEnable(Component& c);
     void CallDisable(Component& c);

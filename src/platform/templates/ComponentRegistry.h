@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/di/Container.h"
@@ -37,9 +38,14 @@ private:
 
 struct ComponentType {
     std::string name;
+    const std::type_info* type = nullptr;
+    // It releases on destruction what a pooled one would keep (OnDestroy without OnPooled).
+    bool releasesOnlyOnDestroy = false;
     std::function<std::shared_ptr<const void>(const FieldReader&)> parse;
     std::function<std::unique_ptr<Component>()> create;
-    std::function<void(Component&, const void*, TemplateContext&)> configure;
+    // Applies the template's fields; `fresh` is a newly made one of the type when the
+    // component is being configured again (taken from a pool), else null.
+    std::function<void(Component&, const void*, TemplateContext&, const Component* fresh)> configure;
     std::function<void(Component&, Container&)> inject;
 };
 
@@ -72,6 +78,8 @@ template <class T>
 void ComponentRegistry::Register(std::string name) {
     ComponentType t;
     t.name = name;
+    t.type = &typeid(T);
+    t.releasesOnlyOnDestroy = Component::ReleasesOnlyOnDestroy<T>();
     t.create = [] {
         auto c = std::make_unique<T>();
         Component::DetectSteps<T>(*c);
@@ -84,8 +92,9 @@ void ComponentRegistry::Register(std::string name) {
             r.Finish();
             return fields;
         };
-        t.configure = [name](Component& c, const void* fields, TemplateContext& ctx) {
-            ApplyFields(static_cast<T&>(c), *static_cast<const ParsedFieldsOf<T>*>(fields), ctx, name);
+        t.configure = [name](Component& c, const void* fields, TemplateContext& ctx, const Component* fresh) {
+            ApplyFields(static_cast<T&>(c), *static_cast<const ParsedFieldsOf<T>*>(fields), ctx, name,
+                        static_cast<const T*>(fresh));
             if constexpr (detail::HasConfigured<T>) static_cast<T&>(c).Configured(ctx);
         };
     } else if constexpr (detail::HasDef<T>) {
@@ -95,7 +104,7 @@ void ComponentRegistry::Register(std::string name) {
             r.Finish();
             return def;
         };
-        t.configure = [](Component& c, const void* def, TemplateContext& ctx) {
+        t.configure = [](Component& c, const void* def, TemplateContext& ctx, const Component* /*fresh*/) {
             const auto& d = *static_cast<const typename T::Def*>(def);
             if constexpr (detail::ConfigureWithContext<T>) {
                 static_cast<T&>(c).Configure(d, ctx);
@@ -108,7 +117,7 @@ void ComponentRegistry::Register(std::string name) {
             r.Finish();
             return nullptr;
         };
-        t.configure = [](Component&, const void*, TemplateContext&) {};
+        t.configure = [](Component&, const void*, TemplateContext&, const Component*) {};
     }
     t.inject = [](Component& c, Container& k) { k.Inject(static_cast<T&>(c)); };
     _types[std::move(name)] = std::move(t);

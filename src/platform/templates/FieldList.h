@@ -48,16 +48,23 @@ enum class NodeNeed { Required, Optional };
 // What an entry sees while it is applied: the tree, and the names for its messages.
 class FieldContext {
 public:
-    FieldContext(TemplateContext& tree, std::string_view component, std::string_view key)
-        : _tree(tree), _component(component), _key(key) {}
+    FieldContext(TemplateContext& tree, std::string_view component, std::string_view key, const void* fresh = nullptr)
+        : _tree(tree), _component(component), _key(key), _fresh(fresh) {}
     [[nodiscard]] TemplateContext& Tree() const { return _tree; }
     // The node at `path` ("" is the root); null when there is none and `need` allows it.
     [[nodiscard]] GameObject* Node(std::string_view path, NodeNeed need) const;
+    // A newly made C to take absent values from, when the component being configured is
+    // not new (taken again from a pool); null for a new one.
+    template <class C>
+    [[nodiscard]] const C* Fresh() const {
+        return static_cast<const C*>(_fresh);
+    }
 
 private:
     TemplateContext& _tree;
     std::string_view _component;
     std::string_view _key;
+    const void* _fresh;
 };
 
 // The first component T on the node `h` names; null when the node is gone or has none.
@@ -88,8 +95,12 @@ auto CustomField(std::string_view key, Apply apply) {
 
 template <class C, class M>
 auto Field(std::string_view key, M C::*member) {
-    return CustomField<C, M>(key, [member](C& c, const M* v, const FieldContext&) {
-        if (v != nullptr) c.*member = *v;
+    return CustomField<C, M>(key, [member](C& c, const M* v, const FieldContext& f) {
+        if (v != nullptr) {
+            c.*member = *v;
+        } else if (const C* fresh = f.Fresh<C>()) {
+            c.*member = fresh->*member;
+        }
     });
 }
 
@@ -98,6 +109,7 @@ auto NodeField(std::string_view key, ObjectHandle C::*member, std::string_view d
                NodeNeed need = NodeNeed::Required) {
     return CustomField<C, std::string>(
         key, [member, defaultPath, need](C& c, const std::string* v, const FieldContext& f) {
+            if (const C* fresh = f.Fresh<C>()) c.*member = fresh->*member;
             const std::string_view path = v != nullptr ? std::string_view(*v) : defaultPath;
             if (path.empty()) return;
             GameObject* o = f.Node(path, need);
@@ -110,6 +122,7 @@ auto ComponentField(std::string_view key, T* C::*member, std::string_view defaul
                     NodeNeed need = NodeNeed::Optional) {
     return CustomField<C, std::string>(
         key, [member, defaultPath, need](C& c, const std::string* v, const FieldContext& f) {
+            if (const C* fresh = f.Fresh<C>()) c.*member = fresh->*member;
             const std::string_view path = v != nullptr ? std::string_view(*v) : defaultPath;
             if (path.empty()) return;
             GameObject* o = f.Node(path, need);
@@ -122,6 +135,7 @@ template <class C, class T>
 auto ComponentsField(std::string_view key, std::vector<T*> C::*member, NodeNeed need = NodeNeed::Optional) {
     return CustomField<C, std::vector<std::string>>(
         key, [member, need](C& c, const std::vector<std::string>* v, const FieldContext& f) {
+            if (const C* fresh = f.Fresh<C>()) c.*member = fresh->*member;
             if (v == nullptr) return;
             for (const std::string& path : *v) {
                 GameObject* o = f.Node(path, need);
@@ -152,10 +166,12 @@ void ReadFieldList(const List& list, const FieldReader& r, Parsed& out, std::ind
 
 template <class T, class List, class Parsed, std::size_t... I>
 void ApplyFieldList(const List& list, T& component, const Parsed& in, TemplateContext& tree, std::string_view name,
-                    std::index_sequence<I...>) {
+                    const T* fresh, std::index_sequence<I...>) {
     auto one = [&](const auto& entry, const auto& slot) {
         using C = typename std::decay_t<decltype(entry)>::Class;
-        entry.ApplyTo(static_cast<C&>(component), slot ? &*slot : nullptr, FieldContext(tree, name, entry.Key));
+        const C* freshBase = fresh;
+        entry.ApplyTo(static_cast<C&>(component), slot ? &*slot : nullptr,
+                      FieldContext(tree, name, entry.Key, freshBase));
     };
     (one(std::get<I>(list), std::get<I>(in)), ...);
 }
@@ -177,11 +193,13 @@ void ReadFields(const FieldReader& r, ParsedFieldsOf<T>& out) {
     detail::ReadFieldList(list, r, out, std::make_index_sequence<std::tuple_size_v<decltype(list)>>{});
 }
 
-// Applies what ReadFields read to a component being instantiated.
+// Applies what ReadFields read to a component being instantiated; `fresh`, a newly made T,
+// when the component is not new (taken again from a pool).
 template <class T>
-void ApplyFields(T& component, const ParsedFieldsOf<T>& in, TemplateContext& tree, std::string_view name) {
+void ApplyFields(T& component, const ParsedFieldsOf<T>& in, TemplateContext& tree, std::string_view name,
+                 const T* fresh = nullptr) {
     const auto list = T::Fields();
-    detail::ApplyFieldList(list, component, in, tree, name,
+    detail::ApplyFieldList(list, component, in, tree, name, fresh,
                            std::make_index_sequence<std::tuple_size_v<decltype(list)>>{});
 }
 

@@ -4,8 +4,14 @@
 #include <filesystem>
 
 #include "platform/base/Errors.h"
+#include "platform/templates/ObjectPool.h"
 
 namespace Engine {
+
+TemplateLibrary::TemplateLibrary(World& world, const ComponentRegistry& registry)
+    : _world(world), _registry(registry) {}
+
+TemplateLibrary::~TemplateLibrary() = default;
 
 GameObject* TemplateContext::Find(std::string_view path) const {
     if (path.empty()) return &_root;
@@ -155,7 +161,7 @@ const TemplateNode* TemplateLibrary::Get(const std::string& name) const {
 }
 
 GameObject& TemplateLibrary::Build(const TemplateNode& node, GameObject* parent, SceneInfo* scene,
-                                   std::vector<BuiltComponent>& made, int depth) {
+                                   std::vector<BuiltComponent>& made, int depth, Reuse* reuse) {
     if (depth > kMaxDepth) throw AssetError(node.file + ": object '" + node.path + "': templates nest too deeply");
     const TemplateNode* base = nullptr;
     if (!node.nested.empty()) {
@@ -166,9 +172,17 @@ GameObject& TemplateLibrary::Build(const TemplateNode& node, GameObject* parent,
         }
     }
     // A nested template is built first, then this node's own keys override it.
-    GameObject& o = base != nullptr ? Build(*base, parent, scene, made, depth + 1)
-                                    : _world.CreateDormantObject(node.name, parent, scene);
-    o.SetName(node.name);
+    GameObject* built = nullptr;
+    if (base != nullptr) {
+        built = &Build(*base, parent, scene, made, depth + 1, reuse);
+    } else if (reuse != nullptr) {
+        _world.Revive(*reuse->object, node.name, parent, scene);
+        built = reuse->object;
+    } else {
+        built = &_world.CreateDormantObject(node.name, parent, scene);
+    }
+    GameObject& o = *built;
+    if (o.Name() != node.name) o.SetName(node.name);
     if (node.tag) o.SetTag(*node.tag);
     if (node.layer) o.SetLayer(*node.layer);
     if (node.position) o.Transform().SetLocalPosition(*node.position);
@@ -176,25 +190,40 @@ GameObject& TemplateLibrary::Build(const TemplateNode& node, GameObject* parent,
     if (node.scale) o.Transform().SetLocalScale(*node.scale);
     if (node.active) o.SetActive(*node.active);
     for (const auto& rec : node.components) {
-        Component& c = o.AttachComponent(rec.type->create());
-        c.SetEnabled(rec.enabled);
-        made.push_back({&c, rec.type, rec.def.get(), &node});
+        const Component* fresh = nullptr;
+        Component* c = nullptr;
+        if (reuse != nullptr) {
+            c = o.Components()[reuse->component++].get();
+            _world.ReviveComponent(*c);
+            fresh = reuse->pool->FreshOf(*rec.type);
+        } else {
+            c = &o.AttachComponent(rec.type->create());
+        }
+        c->SetEnabled(rec.enabled);
+        made.push_back({c, rec.type, rec.def.get(), &node, fresh});
     }
-    for (const TemplateNode& child : node.children) Build(child, &o, scene, made, depth + 1);
+    for (const TemplateNode& child : node.children) {
+        if (reuse == nullptr) {
+            Build(child, &o, scene, made, depth + 1, nullptr);
+            continue;
+        }
+        Reuse next{&o.Transform().GetChild(reuse->child++)->Owner(), reuse->pool};
+        Build(child, &o, scene, made, depth + 1, &next);
+    }
     return o;
 }
 
 GameObject& TemplateLibrary::Instantiate(const std::string& name, const InstantiateOptions& options) {
     const TemplateNode* node = Get(name);
     if (node == nullptr) throw ArgumentError("no object template named '" + name + "'");
-    InstantiateOptions o = options;
-    if (o.name.empty()) o.name = name;
-    return InstantiateNode(*node, o);
+    const std::string& rootName = options.name.empty() ? name : options.name;
+    if (ObjectPool* pool = PoolOf(name)) return pool->Take(*node, rootName, options);
+    return Make(*node, rootName, options, nullptr, nullptr);
 }
 
 void TemplateLibrary::Configure(const BuiltComponent& b, TemplateContext& ctx) {
     try {
-        b.type->configure(*b.component, b.def, ctx);
+        b.type->configure(*b.component, b.def, ctx, b.fresh);
     } catch (const AssetError& e) {
         // A component that finds its fields wrong only now (a node path that leads nowhere)
         // may not know its file; the message gets it here.
@@ -206,9 +235,17 @@ void TemplateLibrary::Configure(const BuiltComponent& b, TemplateContext& ctx) {
 }
 
 GameObject& TemplateLibrary::InstantiateNode(const TemplateNode& node, const InstantiateOptions& options) {
-    std::vector<BuiltComponent> made;
-    GameObject& root = Build(node, options.parent, options.scene, made, 0);
-    if (!options.name.empty()) root.SetName(options.name);
+    return Make(node, options.name, options, nullptr, nullptr);
+}
+
+GameObject& TemplateLibrary::Make(const TemplateNode& node, const std::string& rootName,
+                                  const InstantiateOptions& options, GameObject* parked, const ObjectPool* pool) {
+    // One list serves every instantiation; one that starts while another configures gets its own.
+    std::vector<BuiltComponent> made = std::move(_scratch);
+    made.clear();
+    Reuse reuse{parked, pool};
+    GameObject& root = Build(node, options.parent, options.scene, made, 0, parked != nullptr ? &reuse : nullptr);
+    if (!rootName.empty() && root.Name() != rootName) root.SetName(rootName);
     if (options.position) root.Transform().SetPosition(*options.position);
     if (options.rotation) root.Transform().SetRotation(*options.rotation);
     TemplateContext ctx(root, *this);
@@ -216,8 +253,30 @@ GameObject& TemplateLibrary::InstantiateNode(const TemplateNode& node, const Ins
     if (Container* injector = options.injector != nullptr ? options.injector : _injector) {
         for (const BuiltComponent& b : made) b.type->inject(*b.component, *injector);
     }
+    _scratch = std::move(made);
     _world.WakeTree(root);
     return root;
+}
+
+ObjectPool& TemplateLibrary::Pool(const std::string& name, std::size_t capacity) {
+    const TemplateNode* node = Get(name);
+    if (node == nullptr) throw ArgumentError("no object template named '" + name + "' to pool");
+    ObjectPool* pool = PoolOf(name);
+    if (pool == nullptr) {
+        const std::string shape = ObjectPool::ShapeOf(*this, *node);
+        auto it = _pools.find(shape);
+        if (it == _pools.end()) it = _pools.emplace(shape, std::make_unique<ObjectPool>(*this, *node, name)).first;
+        pool = it->second.get();
+        _pooled.emplace(name, pool);
+    }
+    pool->Reserve(capacity);
+    return *pool;
+}
+
+ObjectPool* TemplateLibrary::PoolOf(const std::string& name) const {
+    if (_pooled.empty()) return nullptr;
+    auto it = _pooled.find(name);
+    return it == _pooled.end() ? nullptr : it->second;
 }
 
 }  // namespace Engine

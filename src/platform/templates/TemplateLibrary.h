@@ -21,6 +21,8 @@
 
 namespace Engine {
 
+class ObjectPool;
+
 struct TemplateNode {
     std::string name;
     std::optional<std::string> tag;
@@ -52,7 +54,10 @@ struct InstantiateOptions {
 
 class TemplateLibrary {
 public:
-    TemplateLibrary(World& world, const ComponentRegistry& registry) : _world(world), _registry(registry) {}
+    TemplateLibrary(World& world, const ComponentRegistry& registry);
+    TemplateLibrary(const TemplateLibrary&) = delete;
+    TemplateLibrary& operator=(const TemplateLibrary&) = delete;
+    ~TemplateLibrary();
 
     // Reads every *.json below `folder` (recursively); a template is named after its file.
     void LoadFolder(const std::string& folder);
@@ -75,20 +80,46 @@ public:
     // Messages name the objects by their path of names below `parentPath`.
     [[nodiscard]] TemplateNode ParseNode(const FieldReader& r, const std::string& parentPath = "") const;
     [[nodiscard]] World& GetWorld() const { return _world; }
+
+    // From now on Instantiate(name) takes the template's objects from a pool that holds at
+    // least `capacity` (built now, parked) and gets them back when they are destroyed.
+    // Templates of one shape (the same component types on the same tree) share a pool.
+    ObjectPool& Pool(const std::string& name, std::size_t capacity);
+    // The pool that serves the template, or null when it has none.
+    [[nodiscard]] ObjectPool* PoolOf(const std::string& name) const;
     // The container that supplies dependencies to what is instantiated without one of its own
     // (the runtime gives its application scope); none: such components are not supplied.
     void SetInjector(Container* injector) { _injector = injector; }
 
+    // Calls `fn(record)` for each component of `node` and `fn(child)` for each child, in the
+    // order instantiation makes them: a nested template's before the node's own.
+    template <class F>
+    void ForEachComponentRecord(const TemplateNode& node, F fn) const;
+    template <class F>
+    void ForEachChild(const TemplateNode& node, F fn) const;
+
 private:
+    friend class ObjectPool;
     struct BuiltComponent {
         Component* component;
         const ComponentType* type;
         const void* def;
         const TemplateNode* node;  // the node whose record made it, for messages
+        const Component* fresh;    // a new one of the type when the component is reused
+    };
+    // Where Build takes its objects from when it rebuilds a parked tree: the next component
+    // and child of one object.
+    struct Reuse {
+        GameObject* object;
+        const ObjectPool* pool;
+        std::size_t component = 0;
+        std::size_t child = 0;
     };
     static void Configure(const BuiltComponent& b, TemplateContext& ctx);
     GameObject& Build(const TemplateNode& node, GameObject* parent, SceneInfo* scene, std::vector<BuiltComponent>& made,
-                      int depth);
+                      int depth, Reuse* reuse);
+    GameObject& Make(const TemplateNode& node, const std::string& rootName, const InstantiateOptions& options,
+                     GameObject* parked, const ObjectPool* pool);
     struct NestCheck {
         std::vector<std::string> stack;
         std::unordered_map<std::string, int> depths;
@@ -101,7 +132,23 @@ private:
     const ComponentRegistry& _registry;
     std::unordered_map<std::string, TemplateNode> _templates;
     Container* _injector = nullptr;
+    std::vector<BuiltComponent> _scratch;
+    // By shape; destroyed before the templates they build from.
+    std::unordered_map<std::string, std::unique_ptr<ObjectPool>> _pools;
+    std::unordered_map<std::string, ObjectPool*> _pooled;  // by template name
 };
+
+template <class F>
+void TemplateLibrary::ForEachComponentRecord(const TemplateNode& node, F fn) const {
+    if (const TemplateNode* base = node.nested.empty() ? nullptr : Get(node.nested)) ForEachComponentRecord(*base, fn);
+    for (const TemplateNode::ComponentRecord& rec : node.components) fn(rec);
+}
+
+template <class F>
+void TemplateLibrary::ForEachChild(const TemplateNode& node, F fn) const {
+    if (const TemplateNode* base = node.nested.empty() ? nullptr : Get(node.nested)) ForEachChild(*base, fn);
+    for (const TemplateNode& child : node.children) fn(child);
+}
 
 // A factory bound to one template: each call instantiates it, takes component T from the
 // new root, supplies the tree's dependencies from the factory's container and names the

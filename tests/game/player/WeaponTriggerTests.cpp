@@ -1,6 +1,8 @@
 #include "PlayerFixture.h"
 #include "platform/base/Random.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/templates/ObjectPool.h"
+#include "player/WeaponConfig.h"
 
 namespace {
 
@@ -235,3 +237,55 @@ TEST(WeaponTriggerTest, AKnockOffBeforeTheKnifesSetUpLeavesItInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a ring knife shows of itself: the states' table and its ties to the ring.
+std::string RingStateOf(const Engine::GameObject& knife) {
+    const auto& t = *knife.GetComponent<Player::WeaponTrigger>();
+    const auto& blade = knife.Transform().Find("Blade")->Owner();
+    const auto& body = *knife.GetComponent<Engine::Rigidbody>();
+    const auto& box = *blade.GetComponent<Engine::BoxCollider>();
+    std::string s = knife.Name() + " " + knife.Tag() + "/" + blade.Tag() + " layers " + std::to_string(knife.Layer()) +
+                    "/" + std::to_string(blade.Layer());
+    s += body.IsKinematic() ? " kinematic" : " dynamic";
+    s += body.UseGravity() ? " gravity" : " floating";
+    s += box.IsTrigger() ? " trigger" : " solid";
+    s += box.Enabled() && t.Enabled() ? " enabled" : " disabled";
+    s += t.Parent() != nullptr ? " held by " + t.Parent()->Name() : " loose";
+    s += t.God() ? " guarded" : "";
+    s += t.EnemyEquipped() ? " bot's" : " player's";
+    return s;
+}
+
+}  // namespace
+
+// A knife knocked off and lying, then taken from the pool for the next ring, is the ring
+// knife a new one would be, and nothing of its fall (the pickable timer) follows it.
+TEST(WeaponTriggerTest, AKnifeBackFromThePoolJoinsTheRingAsANewOne) {
+    PlayerRig rig;
+    for (const std::string& knife : rig.runtime.AppScope().Resolve<Player::WeaponConfig>().Weapons) {
+        rig.runtime.Templates().Pool(knife, 5);
+    }
+    auto& player = rig.SpawnPlayer({-20, 0, 0});
+    player.transform().Find("KnifePickup")->Owner().SetActive(false);
+    rig.Frames(2);
+    Engine::GameObject* fallen = player.GetKnivesList()[0].Object.Get();
+    player.RemoveKnife(*fallen);
+    fallen->GetComponent<Player::WeaponTrigger>()->SetFallDown();
+    rig.Frames(30);
+    rig.World().Destroy(*fallen);
+    rig.Frames(1);
+    ASSERT_EQ(rig.runtime.Templates().PoolOf("Knife00")->ParkedCount(), 1U);
+
+    player.AddKnife(player.transform().Position());
+    Engine::GameObject* back = player.GetKnivesList().back().Object.Get();
+    ASSERT_EQ(back, fallen) << "the ring took the parked knife";
+    rig.Frames(2);
+    const std::string mate = RingStateOf(*player.GetKnivesList()[0].Object.Get());
+    EXPECT_EQ(RingStateOf(*back), mate);
+    EXPECT_EQ(mate,
+              "Knife00 Untagged/Weapon layers 0/0 kinematic floating trigger enabled held by PlayerCharacter player's");
+    rig.Frames(90);
+    EXPECT_EQ(RingStateOf(*back), mate) << "the timer of its fall ended with its first life";
+}
