@@ -15,10 +15,13 @@ std::string Hex(Engine::Color c) {
     return buf;
 }
 
-// The name in its colour; a '<' in a name would open a tag, so it never reaches the text.
+// The name in its colour; a '<' in a name would open a tag, so it never reaches the text, and
+// blanks round it would push the line off centre.
 std::string ColouredName(const std::string& name, Engine::Color c) {
     std::string plain = name;
     std::erase(plain, '<');
+    const std::size_t first = plain.find_first_not_of(' ');
+    plain = first == std::string::npos ? std::string() : plain.substr(first, plain.find_last_not_of(' ') - first + 1);
     if (plain.empty()) plain = "A rival";
     return "<color=" + Hex(c) + ">" + plain + "</color>";
 }
@@ -34,21 +37,25 @@ std::string Clock(int seconds) {
 
 }  // namespace
 
-std::string DeathRecap::Line() const {
-    const std::string yours = " to your " + std::to_string(playerKnives);
+std::string DeathRecap::Headline() const {
     switch (cause) {
         case Cause::None:
             return {};
         case Cause::Rival:
-            return ColouredName(killerName, killerColor) + " got you: " + Knives(killerKnives) + yours + ", " +
-                   Clock(secondsLeft) + " left";
+            return ColouredName(killerName, killerColor) + " got you";
         case Cause::Walker:
-            return "A wandering enemy got you: " + Knives(killerKnives) + yours + ", " + Clock(secondsLeft) + " left";
+            return "A wandering enemy got you";
         case Cause::Clock:
-            return "Time ran out with " + ColouredName(killerName, killerColor) + " ahead: " + Knives(killerKnives) +
-                   yours;
+            return "Time ran out, " + ColouredName(killerName, killerColor) + " ahead";
     }
     return {};
+}
+
+std::string DeathRecap::Details() const {
+    if (cause == Cause::None) return {};
+    std::string line = Knives(killerKnives) + " to your " + std::to_string(playerKnives);
+    if (cause != Cause::Clock) line += ", " + Clock(secondsLeft) + " left";
+    return line;
 }
 
 }  // namespace Match

@@ -1,5 +1,5 @@
 #pragma once
-// What ended the player's match, for the one-line recap on the lose screen: a rival's ring
+// What ended the player's match, for the recap on the lose screen: a rival's ring
 // (its name, colour and mark), a path-walking enemy, or the clock running out with a rival
 // ahead; the knives each side held at that moment and the time left on the clock.
 
@@ -19,8 +19,11 @@ struct DeathRecap {
     int playerKnives = 0;
     int secondsLeft = 0;  // on the match clock
 
-    // The recap as one line of rich text (the rival's name in its colour); empty for None.
-    [[nodiscard]] std::string Line() const;
+    // Who ended the match, as rich text (the rival's name in its colour): "Timothy got you";
+    // empty for None.
+    [[nodiscard]] std::string Headline() const;
+    // The numbers under it: both knife counts, and the time left when the player was killed.
+    [[nodiscard]] std::string Details() const;
 };
 
 }  // namespace Match

@@ -354,7 +354,9 @@ def skins():
 
 def result(cls, factory, title, color, recap=False):
     # Opaque: the character's name label, right behind the card, does not show through its numbers.
-    card = pill("Card", "center", (0, 170), (900, 740), color=PANEL[:7], children=[
+    # The recap's two lines make the lose card taller, downwards: its top stays where the win card's is.
+    height = 740 + RECAP_ROOM if recap else 740
+    card = pill("Card", "center", (0, 540 - height // 2), (900, height), color=PANEL[:7], children=[
         label("Title", title, TITLE, "top", (0, -40), (860, 150), color=color, outline=0.1),
         icon("CoinIcon", "coin", "top", (-150, -250), 130),
         node("Coins", at("top", (80, -250), (300, 130)), [text("0", 96, GOLD, "left", outline=0)]),
@@ -369,13 +371,20 @@ def result(cls, factory, title, color, recap=False):
         node("EarnedCaption", at("top", (80, -335), (300, 50)), [text("coins earned", SMALL, CALM, "left", outline=0)]),
     ])
     if recap:
-        # One line under the fields: what ended the match, the rival's mark before it.
-        card["children"] += [icon("RecapMark", "mark_circle", "top", (-405, -688), 52),
-                             node("RecapText", at("top", (35, -688), (800, 60)),
-                                  [text("", 34, CALM, "left", outline=0, rich=True)])]
+        # Under the fields: who ended the match (the rival's mark before it; the screen centres the
+        # two together and shrinks a long name to fit), then the knives and the time, calmer.
+        card["children"] += [icon("RecapMark", "mark_circle", "top", (-400, -735), 64),
+                             node("RecapText", at("top", (0, -735), (RECAP_WIDTH, 64)),
+                                  [text("", LABEL, WHITE, outline=0, rich=True)]),
+                             node("RecapDetail", at("top", (0, -800), (RECAP_WIDTH, 56)),
+                                  [text("", SMALL + 4, CALM, outline=0)])]
     earn = button("Earn2xButton", "bottom", (-250, 72), (460, 210), "x2", GRASS, icon_sprite="video")
     cont = button("ContinueButton", "bottom", (250, 72), (460, 210), "CONTINUE", ORANGE, caption_size=64)
     return screen(cls, [card, earn, cont], factory, shade=True)
+
+
+RECAP_ROOM = 120  # the lose card's extra height for the recap
+RECAP_WIDTH = 820
 
 
 def menu_card(cls, factory, title, color, buttons, timer=False):

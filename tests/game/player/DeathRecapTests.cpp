@@ -18,15 +18,26 @@ Match::DeathRecap Recap(Cause cause, const std::string& name, int killer, int pl
     return r;
 }
 
-TEST(DeathRecapTest, OneLinePerCause) {
-    const std::vector<std::pair<Match::DeathRecap, std::string>> cases{
-        {Recap(Cause::Rival, "Timothy", 7, 2, 43),
-         "<color=#FF0000>Timothy</color> got you: 7 knives to your 2, 0:43 left"},
-        {Recap(Cause::Walker, "", 1, 3, 65), "A wandering enemy got you: 1 knife to your 3, 1:05 left"},
-        {Recap(Cause::Clock, "Ann", 9, 4, 0), "Time ran out with <color=#FF0000>Ann</color> ahead: 9 knives to your 4"},
-        {Recap(Cause::Rival, "<b>", 1, 1, 5), "<color=#FF0000>b></color> got you: 1 knife to your 1, 0:05 left"},
-        {Recap(Cause::None, "", 0, 0, 0), ""}};
-    for (const auto& [recap, line] : cases) EXPECT_EQ(recap.Line(), line);
+TEST(DeathRecapTest, AHeadlineAndTheNumbersPerCause) {
+    const struct {
+        Match::DeathRecap recap;
+        const char* headline;
+        const char* details;
+    } cases[] = {
+        {Recap(Cause::Rival, "Timothy", 7, 2, 43), "<color=#FF0000>Timothy</color> got you",
+         "7 knives to your 2, 0:43 left"},
+        {Recap(Cause::Walker, "", 1, 3, 65), "A wandering enemy got you", "1 knife to your 3, 1:05 left"},
+        {Recap(Cause::Clock, "Ann", 9, 4, 0), "Time ran out, <color=#FF0000>Ann</color> ahead", "9 knives to your 4"},
+        {Recap(Cause::Rival, "<b>", 1, 1, 5), "<color=#FF0000>b></color> got you", "1 knife to your 1, 0:05 left"},
+        {Recap(Cause::Rival, " Dark Horse ", 4, 0, 80), "<color=#FF0000>Dark Horse</color> got you",
+         "4 knives to your 0, 1:20 left"},
+        {Recap(Cause::Clock, "  ", 5, 5, -3), "Time ran out, <color=#FF0000>A rival</color> ahead",
+         "5 knives to your 5"},
+        {Recap(Cause::None, "", 0, 0, 0), "", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.recap.Headline(), c.headline);
+        EXPECT_EQ(c.recap.Details(), c.details);
+    }
 }
 
 TEST(DeathRecapTest, TheCharacterRecordsWhoKilledItAndTheKnivesAtThatMoment) {

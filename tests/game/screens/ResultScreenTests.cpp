@@ -2,7 +2,10 @@
 
 #include "ScreenRig.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "screens/GameOverPanel.h"
 #include "screens/LosePanel.h"
 #include "screens/PausePanel.h"
@@ -41,6 +44,67 @@ TEST(ResultScreens, ShowTheMatchAndSoundOnlyOnALoss) {
         EXPECT_EQ(rig.Widget<Engine::Ui::Slider>(r, "_levelSlider").Value(), 60.0F) << c.factory;
         EXPECT_EQ(std::count(rig.sounds.begin(), rig.sounds.end(), Core::SfxType::Dead), c.lose ? 1 : 0);
         EXPECT_EQ(rig.sounds.size(), c.lose ? 1U : 0U) << c.factory;
+    }
+}
+
+Match::DeathRecap Recap(Match::DeathRecap::Cause cause, const std::string& name, int id, int seconds) {
+    return {cause, name, Engine::Color{0.24F, 0.1F, 0.58F, 1.0F}, id, 12, 3, seconds};
+}
+
+// Under the fields, who ended the match (the rival's mark before it, the two centred
+// together) and the numbers, each on one line inside the card, the longest bot names
+// included, on a small phone's window and a large one.
+TEST(ResultScreens, TheLoseRecapFitsTheCardForEveryKindOfDeath) {
+    using Cause = Match::DeathRecap::Cause;
+    // The rival's deep colour is lifted half way to white on the card: #3D1A94 shows as #9E8CC9.
+    const struct {
+        Match::DeathRecap recap;
+        const char* headline;
+        const char* sprite;  // the rival's mark, or null for none
+    } cases[] = {{Recap(Cause::Rival, "CollateralDamage", 2, 43), "<color=#9E8CC9>CollateralDamage</color> got you",
+                  "mark_square"},
+                 {Recap(Cause::Rival, "Tim", 0, 5), "<color=#9E8CC9>Tim</color> got you", "mark_circle"},
+                 {Recap(Cause::Walker, "", -1, 61), "A wandering enemy got you", nullptr},
+                 {Recap(Cause::Clock, "GoldenWizard24", 3, 0),
+                  "Time ran out, <color=#9E8CC9>GoldenWizard24</color> ahead", "mark_star"},
+                 {Recap(Cause::Clock, "xSamuraiFrozenx", 1, 0),
+                  "Time ran out, <color=#9E8CC9>xSamuraiFrozenx</color> ahead", "mark_triangle"}};
+    constexpr float kEdge = 24.0F;  // the card's rounded border
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << width << " x " << height << ": " << c.headline);
+            ScreenRig rig;
+            rig.rt.runtime.Input().SetScreenSize(width, height);
+            rig.Score().LastDeath() = c.recap;
+            auto& lose = OpenResult<Screens::LosePanel>(rig, "NewLosePanel");
+            rig.rt.Frames(1);
+            auto& headline = rig.Widget<Engine::Ui::Text>(lose, "_recapText");
+            auto& details = rig.Widget<Engine::Ui::Text>(lose, "_recapDetail");
+            auto& mark = rig.Widget<Engine::Ui::Image>(lose, "_recapMark");
+            EXPECT_EQ(headline.Value(), c.headline);
+            EXPECT_EQ(details.Value(), c.recap.Details());
+            EXPECT_EQ(headline.LineCount(), 1);
+            EXPECT_EQ(details.LineCount(), 1);
+            const float card = headline.Layout().ParentRect()->Size().x;
+            const float scale = headline.Layout().LocalScale().x;
+            EXPECT_GE(scale, Screens::LosePanel::kMinHeadlineScale) << "a name never shrinks below the smallest type";
+            const float middle = headline.Layout().AnchoredPosition().x;
+            const float left = middle - 0.5F * headline.TextWidth() * scale;
+            const float right = middle + 0.5F * headline.TextWidth() * scale;
+            EXPECT_LE(right, 0.5F * card - kEdge);
+            EXPECT_LE(details.TextWidth(), card - 2.0F * kEdge);
+            ASSERT_EQ(mark.gameObject().ActiveInHierarchy(), c.sprite != nullptr);
+            if (c.sprite == nullptr) {
+                EXPECT_NEAR(left + right, 0.0F, 1.0F) << "without a mark the headline is centred alone";
+                continue;
+            }
+            EXPECT_EQ(mark.SpriteName(), c.sprite);
+            const float markLeft = mark.Layout().AnchoredPosition().x - 0.5F * mark.Layout().Size().x;
+            const float markRight = mark.Layout().AnchoredPosition().x + 0.5F * mark.Layout().Size().x;
+            EXPECT_GE(markLeft, -0.5F * card + kEdge);
+            EXPECT_LT(markRight, left) << "the mark stands before the headline, clear of it";
+            EXPECT_NEAR(markLeft + right, 0.0F, 1.0F) << "mark and headline centred together";
+        }
     }
 }
 
