@@ -79,6 +79,11 @@ void ScreenPreview::Construct(Engine::SignalBus& bus, Engine::World& world, Engi
 void ScreenPreview::Initialize() {
     _started = _bus->Connect<Signals::OnPlayerInitiatedSignal>(
         [this](const Signals::OnPlayerInitiatedSignal&) { _timersBag.Add(_timers->After(0.0, [this] { Open(); })); });
+    if (_screen == "HomeScreenPanel" && _bus->IsDeclared<Signals::OnControlSettingsSignal>()) {
+        _controls = _bus->Connect<Signals::OnControlSettingsSignal>([this](const Signals::OnControlSettingsSignal&) {
+            if (auto it = _openers.find("ControlSettingsPanel"); it != _openers.end()) it->second({});
+        });
+    }
     if (_live) return;
     Profile::UserData& user = _profiler->UserData();
     user.Coins = 1250;

@@ -76,6 +76,8 @@ private:
     std::string _recap;
     std::map<std::string, Opener> _openers;
     Engine::SignalSubscription _started;
+    // The home screen's controls button opens the control settings, as the menu would.
+    Engine::SignalSubscription _controls;
     Engine::CompositeDisposable _timersBag;
 };
 

@@ -15,11 +15,13 @@ hud_text() { # dump, widget path: the widget's text in the dump's hud
   grep -A2 "\"path\": \"$2\"" "$1" | sed -n 's/^ *"text": "\(.*\)",$/\1/p'
 }
 
-# The home screen: a toggle pressed by its path, a nickname typed into the focused field.
+# The home screen: a toggle pressed by its path, a nickname typed into the focused field, the
+# controls button.
 cat > "$work/home.txt" <<'SCRIPT'
 3.5 press HomeScreenPanel/MusicButton
 3.6 press HomeScreenPanel/NicknameTextbox
 3.7 text Zed
+3.9 press HomeScreenPanel/ControlsButton
 SCRIPT
 "$bin" --headless --seed 5 --seconds 4.5 --screen HomeScreenPanel --script "$work/home.txt" \
   --dump-state "$work/home.json" --data-dir "$work/d1" >/dev/null 2>&1
@@ -27,6 +29,8 @@ check "a scripted home screen run exits 0" test $? -eq 0
 check "the music toggle pressed by its path is stored" grep -q '\\"Music\\":true' "$work/home.json"
 check "the typed nickname is stored at once" grep -q 'SirSlicesALotZed' "$work/home.json"
 check "the hud dump names the home screen's widgets" grep -q 'HomeScreenPanel/.*PlayButton' "$work/home.json"
+check "the controls button opens the control settings over the home screen" \
+  grep -q '"path": "ControlSettingsPanel/Safe/Card/CloseButton"' "$work/home.json"
 
 # The control settings pop-up: the slider touched at its right end (a headless screen is the
 # reference size), then two steps down and the shake's switch pressed by their paths; what it
