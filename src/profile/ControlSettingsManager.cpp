@@ -12,6 +12,7 @@ namespace Profile {
 void ControlSettingsManager::Load() {
     if (_store == nullptr) throw Engine::ContainerError("ControlSettingsManager: no key-value store was supplied");
     _settings = ControlSettings{};
+    _unsaved = false;
     const std::string key = Profiler::Key(kKey);
     const auto kind = _store->KindOf(key);
     if (!kind) return;
@@ -35,20 +36,24 @@ bool ControlSettingsManager::Save() {
     if (_store == nullptr) return false;
     Profiler layer(*_store);
     layer.SetString(kKey, ToJson(_settings).Dump());
-    return layer.Save();
+    const bool saved = layer.Save();
+    if (saved) _unsaved = false;
+    return saved;
 }
+
+bool ControlSettingsManager::SaveChanges() { return !_unsaved || Save(); }
 
 void ControlSettingsManager::SetJoystickThreshold(int pixels) {
     const int clamped = ClampJoystickThreshold(pixels);
     if (clamped == _settings.JoystickThreshold) return;
     _settings.JoystickThreshold = clamped;
-    Save();
+    _unsaved = true;
 }
 
 void ControlSettingsManager::SetCameraShake(bool on) {
     if (on == _settings.CameraShake) return;
     _settings.CameraShake = on;
-    Save();
+    _unsaved = true;
 }
 
 void ControlSettingsManager::Warn(const std::string& problem) const {

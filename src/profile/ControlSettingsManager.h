@@ -1,7 +1,8 @@
 #pragma once
-// The player's control settings, loaded when the application starts and saved at once on
-// every change. They live in the store under a key of their own beside the profile, so the
-// profile's own entries never change shape for them.
+// The player's control settings, loaded when the application starts; a change applies at once
+// and is written when its caller saves (a write to the device takes milliseconds, too long for
+// every step of a slider's drag). They live in the store under a key of their own beside the
+// profile, so the profile's own entries never change shape for them.
 
 #include <string_view>
 
@@ -25,10 +26,12 @@ public:
     void Load();
     // Writes the settings and has the store write to the device; false when it refused.
     bool Save();
+    // Save() when a setter has changed the settings since the last save; true when there was
+    // nothing to write.
+    bool SaveChanges();
 
     [[nodiscard]] const ControlSettings& Settings() const { return _settings; }
-    // Each setter takes effect at once and saves when the value changes; the threshold is
-    // clamped into its range.
+    // Each setter takes effect at once, in memory; the threshold is clamped into its range.
     void SetJoystickThreshold(int pixels);
     void SetCameraShake(bool on);
 
@@ -37,6 +40,7 @@ private:
 
     Engine::KeyValueStore* _store = nullptr;
     ControlSettings _settings;
+    bool _unsaved = false;
 };
 
 }  // namespace Profile

@@ -42,6 +42,7 @@ void ControlSettingsPanel::Initialize(Core::ObjectArray param, UI::ActionList ac
                                static_cast<float>(Profile::ControlSettings::kMaxJoystickThreshold));
     BindToLifetime(_thresholdSlider->OnValueChanged().Subscribe(
         [this](const float& v) { SetThreshold(static_cast<int>(std::lround(v))); }));
+    BindToLifetime(_thresholdSlider->OnRelease().Subscribe([this](const float&) { _controls->SaveChanges(); }));
     BindToLifetime(_thresholdDownButton->OnClick().Subscribe([this](const Engine::Unit&) { StepThreshold(-1); }));
     BindToLifetime(_thresholdUpButton->OnClick().Subscribe([this](const Engine::Unit&) { StepThreshold(1); }));
     BindToLifetime(_cameraShakeButton->OnClick().Subscribe([this](const Engine::Unit&) { ToggleCameraShake(); }));
@@ -50,7 +51,16 @@ void ControlSettingsPanel::Initialize(Core::ObjectArray param, UI::ActionList ac
     ShowCameraShake();
 }
 
-void ControlSettingsPanel::StepThreshold(int by) { SetThreshold(_controls->Settings().JoystickThreshold + by); }
+void ControlSettingsPanel::Destroy(bool onHideComplete) {
+    // A drag the back key or the backdrop cut short is kept too.
+    _controls->SaveChanges();
+    UIPresenter::Destroy(onHideComplete);
+}
+
+void ControlSettingsPanel::StepThreshold(int by) {
+    SetThreshold(_controls->Settings().JoystickThreshold + by);
+    _controls->SaveChanges();
+}
 
 void ControlSettingsPanel::SetThreshold(int pixels) {
     _controls->SetJoystickThreshold(pixels);
@@ -67,6 +77,7 @@ void ControlSettingsPanel::ShowThreshold() {
 
 void ControlSettingsPanel::ToggleCameraShake() {
     _controls->SetCameraShake(!_controls->Settings().CameraShake);
+    _controls->SaveChanges();
     ShowCameraShake();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The control settings, a small pop-up over the home screen: the joystick's threshold on a
 // slider with a step either side and its value in pixels, a switch for the camera's shake,
-// and a close button. Every change applies and is stored at once.
+// and a close button. Every change applies at once; a step or the switch is stored at once, a
+// drag of the slider when the finger lifts (and whatever is left when the panel goes).
 
 #include "platform/math/Vector.h"
 #include "ui/BasePopUp.h"
@@ -39,6 +40,7 @@ public:
                    Profile::ControlSettingsManager& controls);
     void Awake() override;
     void Initialize(Core::ObjectArray param, UI::ActionList actions, UI::UITransitionBase* transParam) override;
+    void Destroy(bool onHideComplete) override;
 
     // One pixel down or up, within the range.
     void StepThreshold(int by);

@@ -103,4 +103,8 @@ void Slider::OnPointerDown(Vector2 local, const Engine::Ui::Rect& rect) { DragTo
 
 void Slider::OnPointerMove(Vector2 local, const Engine::Ui::Rect& rect, bool /*inside*/) { DragTo(local, rect); }
 
+void Slider::OnPointerUp(Vector2 /*local*/, const Engine::Ui::Rect& /*rect*/, bool /*inside*/) {
+    if (IsInteractable()) _releases.OnNext(_value);
+}
+
 }  // namespace Engine::Ui

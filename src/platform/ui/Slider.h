@@ -42,9 +42,13 @@ public:
     // The value as a fraction of the range.
     [[nodiscard]] float Normalized() const;
     [[nodiscard]] Observable<float> OnValueChanged() { return _changes.AsObservable(); }
+    // The value when a finger that dragged it lifts: the end of a drag, for work too heavy
+    // to do on every step of one.
+    [[nodiscard]] Observable<float> OnRelease() { return _releases.AsObservable(); }
 
     void OnPointerDown(Vector2 local, const Engine::Ui::Rect& rect) override;
     void OnPointerMove(Vector2 local, const Engine::Ui::Rect& rect, bool inside) override;
+    void OnPointerUp(Vector2 local, const Engine::Ui::Rect& rect, bool inside) override;
     bool Press() override { return false; }
     // The fill and handle children get their own rectangles after Configure: place them again.
     void Awake() override;
@@ -62,6 +66,7 @@ private:
     Ref<RectTransform> _fill;
     Ref<RectTransform> _handle;
     Subject<float> _changes;
+    Subject<float> _releases;
 };
 
 }  // namespace Engine::Ui

@@ -143,12 +143,15 @@ TEST_F(ControlSettingsTest, AnEntryThatIsNotTextLoadsTheDefaults) {
     }
 }
 
-TEST_F(ControlSettingsTest, AChangeIsSavedAtOnceAndIsWhatTheNextStartLoads) {
+TEST_F(ControlSettingsTest, AChangeAppliesAtOnceIsWrittenWhenSavedAndIsWhatTheNextStartLoads) {
     {
         Booted app(dir.Store());
         app.Controls().SetJoystickThreshold(35);
         app.Controls().SetCameraShake(false);
-        EXPECT_FALSE(app.store->HasPendingChanges()) << "written to the device at once";
+        EXPECT_EQ(app.Controls().Settings(), (ControlSettings{35, false}));
+        EXPECT_FALSE(app.store->HasKey(kControlsKey)) << "not yet saved";
+        EXPECT_TRUE(app.Controls().SaveChanges());
+        EXPECT_FALSE(app.store->HasPendingChanges()) << "written to the device";
     }
     Booted again(dir.Store());
     EXPECT_EQ(again.Controls().Settings(), (ControlSettings{35, false}));
@@ -159,16 +162,22 @@ TEST_F(ControlSettingsTest, AChangeIsSavedAtOnceAndIsWhatTheNextStartLoads) {
     EXPECT_EQ(Log(), "");
 }
 
-TEST_F(ControlSettingsTest, TheThresholdIsClampedIntoItsRangeAndAnUnchangedValueWritesNothing) {
+TEST_F(ControlSettingsTest, TheThresholdIsClampedIntoItsRangeAndSavingNoChangeWritesNothing) {
     Booted app(dir.Store());
+    EXPECT_TRUE(app.Controls().SaveChanges());
+    EXPECT_FALSE(app.store->HasKey(kControlsKey)) << "nothing changed since the start";
     for (const auto& [asked, kept] : std::vector<std::pair<int, int>>{{99, 40}, {3, 10}, {-5, 10}, {27, 27}}) {
         app.Controls().SetJoystickThreshold(asked);
         EXPECT_EQ(app.Controls().Settings().JoystickThreshold, kept) << asked;
     }
+    EXPECT_TRUE(app.Controls().SaveChanges());
+    EXPECT_EQ(app.store->GetString(kControlsKey), R"({"JoystickThreshold":27,"CameraShake":true})");
+    // Setting the values it holds is no change: a second save writes nothing.
     app.store->DeleteKey(kControlsKey);
     ASSERT_TRUE(app.store->Save());
     app.Controls().SetJoystickThreshold(27);
     app.Controls().SetCameraShake(true);
+    EXPECT_TRUE(app.Controls().SaveChanges());
     EXPECT_FALSE(app.store->HasKey(kControlsKey));
 }
 
@@ -177,6 +186,7 @@ TEST_F(ControlSettingsTest, TheProfilesStoredTextIsWhatItWasWithControlSettingsB
         Booted app(dir.Store());
         app.Controls().SetJoystickThreshold(14);
         app.Controls().SetCameraShake(false);
+        ASSERT_TRUE(app.Controls().SaveChanges());
         ASSERT_TRUE(app.Manager().Save());
         EXPECT_EQ(app.store->GetString(kUserDataKey), kFreshProfileText);
         EXPECT_EQ(app.store->GetInt(kLevelKey), 1);
@@ -194,6 +204,7 @@ TEST_F(ControlSettingsTest, TheProfilesStoredTextIsWhatItWasWithControlSettingsB
         u.SkinsList.push_back({2, true, 0});
         ASSERT_TRUE(app.Manager().Save());
         app.Controls().SetJoystickThreshold(31);
+        ASSERT_TRUE(app.Controls().SaveChanges());
         EXPECT_EQ(app.store->GetString(kUserDataKey), kPlayedProfileText);
     }
     Booted again(dir.Store());

@@ -105,6 +105,8 @@ TEST_F(ControlSettingsPanelTest, OpensOnTheStoredSettings) {
                                               Profile::ControlSettings{10, true}}) {
         rig.Controls().SetJoystickThreshold(s.JoystickThreshold);
         rig.Controls().SetCameraShake(s.CameraShake);
+        ASSERT_TRUE(rig.Controls().SaveChanges());
+        rig.Controls().Load();
         auto& panel = Open();
         ExpectThreshold(panel, s.JoystickThreshold);
         EXPECT_EQ(rig.TextOf(panel, "_cameraShakeText"), s.CameraShake ? "ON" : "OFF");
@@ -131,15 +133,27 @@ TEST_F(ControlSettingsPanelTest, TheStepsMoveTheThresholdOnePixelWithinItsRangeA
     }
 }
 
-TEST_F(ControlSettingsPanelTest, DraggingTheSliderSetsTheThresholdInWholePixels) {
+TEST_F(ControlSettingsPanelTest, DraggingTheSliderSetsTheThresholdInWholePixelsStoredWhenTheFingerLifts) {
     auto& panel = Open();
     auto& slider = rig.Widget<Engine::Ui::Slider>(panel, "_thresholdSlider");
     const Engine::Ui::Rect bar{{0, 0}, {300, 100}};
-    for (const auto& [x, pixels] : std::vector<std::pair<float, int>>{{300, 40}, {0, 10}, {150, 25}, {106, 21}}) {
-        slider.OnPointerDown({x, 50}, bar);
+    slider.OnPointerDown({300, 50}, bar);
+    ExpectThreshold(panel, 40);
+    for (const auto& [x, pixels] : std::vector<std::pair<float, int>>{{0, 10}, {150, 25}, {106, 21}}) {
+        slider.OnPointerMove({x, 50}, bar, true);
         ExpectThreshold(panel, pixels);
     }
+    EXPECT_FALSE(Stored() == rig.Controls().Settings()) << "applied, not yet written, while the finger is down";
+    slider.OnPointerUp({106, 50}, bar, true);
     EXPECT_EQ(Stored().JoystickThreshold, 21);
+}
+
+TEST_F(ControlSettingsPanelTest, ADragCutShortByTheClosingPanelIsStoredToo) {
+    auto& panel = Open();
+    rig.Widget<Engine::Ui::Slider>(panel, "_thresholdSlider").OnPointerDown({0, 50}, {{0, 0}, {300, 100}});
+    EXPECT_EQ(Stored().JoystickThreshold, 20);
+    panel.Destroy(false);
+    EXPECT_EQ(Stored().JoystickThreshold, 10);
 }
 
 TEST_F(ControlSettingsPanelTest, TheSwitchFlipsTheCameraShakeOnEveryPress) {

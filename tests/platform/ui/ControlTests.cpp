@@ -151,6 +151,33 @@ TEST(WidgetControls, SliderFollowsTheDragAndMovesItsFill) {
     EXPECT_NEAR(slider.Value(), 7.5F, 0.02F);
 }
 
+TEST(WidgetControls, SliderReportsItsValueOnceWhenTheDragEnds) {
+    Fixture f;
+    auto& slider = *f.s.Find(f.hud, "Screen/Bar").GetComponent<Engine::Ui::Slider>();
+    std::vector<float> changes;
+    std::vector<float> releases;
+    slider.OnValueChanged().Subscribe([&](const float& v) { changes.push_back(v); });
+    slider.OnRelease().Subscribe([&](const float& v) { releases.push_back(v); });
+    Engine::Input& in = f.s.rt.runtime.Input();
+    auto step = [&](auto touch, float refX) {
+        in.BeginFrame();
+        (in.*touch)(Fixture::At(refX, 460), 0);
+        f.s.ui.ProcessInput();
+    };
+    step(&Engine::Input::TouchDown, 140 + 200);  // a quarter along the 800 px bar
+    step(&Engine::Input::TouchMove, 140 + 400);
+    step(&Engine::Input::TouchMove, 140 + 600);
+    EXPECT_EQ(changes.size(), 3U);
+    EXPECT_TRUE(releases.empty()) << "the finger is still down";
+    step(&Engine::Input::TouchUp, 140 + 600);
+    ASSERT_EQ(releases.size(), 1U);
+    EXPECT_NEAR(releases[0], 7.5F, 0.02F);
+    slider.SetInteractable(false);
+    step(&Engine::Input::TouchDown, 140 + 200);
+    step(&Engine::Input::TouchUp, 140 + 200);
+    EXPECT_EQ(releases.size(), 1U) << "a slider that takes no drag ends none";
+}
+
 // A fill laid out over the whole bar in its template shows the slider's starting value,
 // the lowest included, from the first frame.
 TEST(WidgetControls, SliderFillShowsTheStartingValueWhateverTheFillsOwnLayout) {
