@@ -55,7 +55,7 @@ public:
             Engine::CustomField<C, std::string>(
                 "body",
                 [](C& c, const std::string* path, const Engine::FieldContext& f) {
-                    const std::string_view p = path != nullptr ? *path : "Body";
+                    const std::string_view p = path != nullptr ? std::string_view(*path) : std::string_view("Body");
                     Engine::GameObject* body = p.empty() ? nullptr : f.Node(p, Engine::NodeNeed::Optional);
                     if (body != nullptr) {
                         body->GetComponentsInChildren<Engine::MeshRenderer>(c._body, true);

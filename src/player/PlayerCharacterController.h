@@ -77,7 +77,8 @@ public:
             Engine::NodeField("knifeAddTrigger", &C::_knifeAddTriggerNode, "KnifePickup"),
             Engine::CustomField<C, std::string>("bonusCollider",
                                                 [](C& c, const std::string* path, const Engine::FieldContext& f) {
-                                                    const std::string_view p = path != nullptr ? *path : "";
+                                                    const std::string_view p =
+                                                        path != nullptr ? std::string_view(*path) : std::string_view();
                                                     c._bonusColliderNode =
                                                         f.Node(p, Engine::NodeNeed::Required)->Handle();
                                                 }),
