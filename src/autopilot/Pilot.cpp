@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace Autopilot {
@@ -13,6 +14,15 @@ constexpr float kChasePixels = 700.0F;
 constexpr double kReactionSeconds = 0.5;
 // After asking for the video, how long it waits for the advert before taking the plain reward.
 constexpr double kVideoPatience = 3.0;
+// A ring that loses a knife with no rival ring this close has scraped a wall, a fence or a crate.
+constexpr float kClashPixels = 320.0F;
+constexpr double kBackOffSeconds = 0.6;
+constexpr float kBackOffTurn = 0.9F;  // radians: it slides off to one side rather than straight back
+// How far ahead it looks for obstacles in its way, and the gap it keeps from them.
+constexpr float kLookAheadPixels = 220.0F;
+constexpr float kGapPixels = 12.0F;
+constexpr int kDetourSteps = 8;  // tries 20, 40, ... 160 degrees to either side
+constexpr float kDetourStep = 0.349F;
 constexpr std::array<std::string_view, 2> kResultScreens = {"WinPanel", "LosePanel"};
 
 struct Choices {
@@ -59,6 +69,42 @@ std::optional<Engine::Vector2> Gather(const View& v) {
     return std::nullopt;
 }
 
+Engine::Vector2 Turned(Engine::Vector2 v, float radians) {
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+bool RivalWithin(const View& v, float pixels) {
+    return std::any_of(v.rivals.begin(), v.rivals.end(),
+                       [&](const View::Ring& r) { return (r.at - v.me->at).Magnitude() < pixels; });
+}
+
+// Whether walking `way` from where it stands runs its ring into an obstacle soon.
+bool Blocked(const View& v, Engine::Vector2 way) {
+    const Engine::Vector2 me = v.me->at;
+    for (const View::Obstacle& o : v.obstacles) {
+        const Engine::Vector2 to = o.at - me;
+        const float ahead = to.x * way.x + to.y * way.y;
+        if (ahead <= 0 || ahead > kLookAheadPixels + o.radius) continue;
+        const float aside = std::abs(to.x * way.y - to.y * way.x);
+        if (aside < o.radius + v.me->radius + kGapPixels) return true;
+    }
+    return false;
+}
+
+// The way closest to `want` that keeps the ring clear of obstacles (`want` when none is clear).
+Engine::Vector2 AroundObstacles(const View& v, Engine::Vector2 want) {
+    if (!Blocked(v, want)) return want;
+    for (int i = 1; i <= kDetourSteps; ++i) {
+        for (const float side : {1.0F, -1.0F}) {
+            const Engine::Vector2 way = Turned(want, side * kDetourStep * static_cast<float>(i));
+            if (!Blocked(v, way)) return way;
+        }
+    }
+    return want;
+}
+
 Engine::Vector2 Middle(const Engine::Ui::ShownWidget& w) { return w.window.min + w.window.size * 0.5F; }
 
 const Engine::Ui::ShownWidget* ResultControl(const View& view, std::string_view name) {
@@ -96,10 +142,24 @@ Step Pilot::Next(const View& view, double now) {
         return TapWhenSeen(*play, now);
     }
     _eyeOn.clear();
-    if (view.Shows("GameplayPanel")) {
-        if (const auto way = Decide(view, _style)) return {.kind = Step::Kind::Steer, .at = *way};
-    }
+    if (view.Shows("GameplayPanel") && view.me) return InMatch(view, now);
+    _lastKnives = -1;
     return {};
+}
+
+Step Pilot::InMatch(const View& view, double now) {
+    const int knives = view.me->knives;
+    if (_lastKnives >= 0 && knives < _lastKnives && !RivalWithin(view, kClashPixels) && _lastWay.Magnitude() > 0) {
+        ++_bumps;
+        _backOffWay = Turned(_lastWay * -1.0F, (_bumps % 2 == 0 ? 1.0F : -1.0F) * kBackOffTurn);
+        _backOffUntil = now + kBackOffSeconds;
+    }
+    _lastKnives = knives;
+    if (now < _backOffUntil) return {.kind = Step::Kind::Steer, .at = _backOffWay};
+    const auto want = Decide(view, _style);
+    _lastWay = want ? AroundObstacles(view, *want) : Engine::Vector2{};
+    if (!want) return {};
+    return {.kind = Step::Kind::Steer, .at = _lastWay};
 }
 
 Step Pilot::OnResult(const View& view, const Engine::Ui::ShownWidget& resume, double now) {

@@ -40,6 +40,7 @@ public:
 
 private:
     [[nodiscard]] Step OnResult(const View& view, const Engine::Ui::ShownWidget& resume, double now);
+    [[nodiscard]] Step InMatch(const View& view, double now);
     // A tap on `w` once it has held the eye for a reaction time, else a wait.
     [[nodiscard]] Step TapWhenSeen(const Engine::Ui::ShownWidget& w, double now);
     [[nodiscard]] double Draw();
@@ -54,6 +55,11 @@ private:
     double _askedAt = -1.0;  // when double coins was pressed on this result screen
     std::string _eyeOn;      // the control it is about to tap
     double _eyeSince = 0.0;
+    int _lastKnives = -1;  // its ring's count a frame ago, in the match
+    Engine::Vector2 _lastWay;
+    double _backOffUntil = -1.0;  // after scraping an obstacle
+    Engine::Vector2 _backOffWay;
+    int _bumps = 0;
 };
 
 }  // namespace Autopilot

@@ -1,6 +1,6 @@
 #pragma once
-// What the screen shows a player in one frame: the characters, rings, lying knives and
-// path-walkers that the main camera projects inside the window, and the widgets drawn over
+// What the screen shows a player in one frame: the characters, rings, lying knives,
+// path-walkers and obstacles that the main camera projects inside the window, and the widgets drawn over
 // them (screens, the in-game display, the advert). The stand-in player decides from this
 // alone; `Look` is the only place that reads the world to fill it.
 
@@ -22,11 +22,19 @@ struct View {
     struct Ring {
         Engine::Vector2 at;
         int knives = 0;
+        float radius = 0;  // how far the ring's knives reach from the body, in pixels
+    };
+    // Something standing on the ground that knocks ring knives off (a crate, a rock, a tree,
+    // a bush), as a circle around its footprint.
+    struct Obstacle {
+        Engine::Vector2 at;
+        float radius = 0;
     };
     std::optional<Ring> me;
     std::vector<Ring> rivals;
-    std::vector<Engine::Vector2> knives;           // lying on the ground
-    std::vector<Engine::Vector2> prey;             // path-walkers
+    std::vector<Engine::Vector2> knives;  // lying on the ground
+    std::vector<Engine::Vector2> prey;    // path-walkers
+    std::vector<Obstacle> obstacles;
     std::vector<Engine::Ui::ShownWidget> widgets;  // in draw order, the top last
 
     // A control named `name` under a screen named `screen` that is fully shown and that a

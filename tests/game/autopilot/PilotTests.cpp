@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,44 @@ TEST(Pilot, SteersInTheMatchByStyleFromTheRingsOnScreen) {
         EXPECT_NEAR(s.at.x, c.expectedX, 1e-4) << c.name;
         EXPECT_NEAR(s.at.y, 0, 1e-4) << c.name;
     }
+}
+
+// Crates, rocks, trees and bushes knock ring knives off: it walks round those in its way,
+// and backs off when its ring lost a knife with no rival ring near (it scraped one).
+TEST(Pilot, KeepsItsRingClearOfObstaclesOnScreen) {
+    struct Case {
+        const char* name;
+        std::vector<View::Obstacle> obstacles;
+        bool straight;  // keeps the way to the knife above it
+    };
+    const std::vector<Case> cases = {
+        {"nothing in the way", {}, true},
+        {"a crate off to the side", {{{900, 1100}, 60}}, true},
+        {"a crate behind", {{{540, 700}, 60}}, true},
+        {"a crate between it and the knife", {{{540, 1100}, 60}}, false},
+    };
+    for (const Case& c : cases) {
+        const View v{.me = View::Ring{{540, 900}, 5, 100},
+                     .knives = {{540, 1400}},
+                     .obstacles = c.obstacles,
+                     .widgets = {Shown("HUD/GameplayPanel/Safe/ClockPill/TimerText", kCorner, false)}};
+        const Step s = Pilot(Style::Greedy, 1, 1).Next(v, 10.0);
+        ASSERT_EQ(s.kind, Step::Kind::Steer) << c.name;
+        EXPECT_EQ(std::abs(s.at.x) < 1e-4F, c.straight) << c.name << ": " << s.at.x << ", " << s.at.y;
+        EXPECT_GT(s.at.y, 0.0F) << c.name << ": still on its way up the screen";
+    }
+
+    Pilot pilot(Style::Greedy, 1, 1);
+    View v{.me = View::Ring{{540, 900}, 5, 100},
+           .knives = {{540, 1400}},
+           .widgets = {Shown("HUD/GameplayPanel/Safe/ClockPill/TimerText", kCorner, false)}};
+    EXPECT_GT(pilot.Next(v, 10.0).at.y, 0.9F);
+    v.me->knives = 4;
+    EXPECT_LT(pilot.Next(v, 10.1).at.y, 0.0F) << "a knife lost to something unseen: back off";
+    EXPECT_GT(pilot.Next(v, 11.0).at.y, 0.9F) << "and then on its way again";
+    v.rivals = {{{640, 900}, 6, 100}};
+    v.me->knives = 3;
+    EXPECT_GT(pilot.Next(v, 11.1).at.y, 0.0F) << "a knife lost in a clash with a rival ring is no scrape";
 }
 
 }  // namespace
