@@ -81,7 +81,6 @@ int MatchLogger::ProfileExperience() const {
 }
 
 void MatchLogger::Begin() {
-    if (!_ground) MapGround();
     _start = _time.GameTime();
     _coinsAtStart = ProfileCoins();
     _experienceAtStart = ProfileExperience();
@@ -93,6 +92,7 @@ void MatchLogger::Begin() {
     }
     auto* profile = _app.TryResolve<Profile::ProfilerManager>();
     _matches.emplace_back(std::move(bots), profile != nullptr ? profile->UserData().NickName : "");
+    _matches.back().SetGround(MapGround());
 }
 
 void MatchLogger::End(bool won) {
@@ -155,7 +155,7 @@ void MatchLogger::Killed(const Signals::OnCharacterKilledSignal& e) {
     _matches.back().Kill(std::move(k));
 }
 
-void MatchLogger::MapGround() {
+Engine::JsonValue MatchLogger::MapGround() const {
     Engine::JsonValue ground = nullptr;
     if (_navigation != nullptr && _navigation->HasMesh()) {
         const int cells = static_cast<int>(2.0F * kGridHalfWidth / kGridCell);
@@ -190,12 +190,11 @@ void MatchLogger::MapGround() {
             ground.Set("walkable", std::move(walkable));
         }
     }
-    _ground = std::move(ground);
+    return ground;
 }
 
 Engine::JsonValue MatchLogger::Json() const {
     Engine::JsonValue log = Engine::JsonValue::MakeObject();
-    log.Set("ground", _ground ? *_ground : Engine::JsonValue(nullptr));
     Engine::JsonValue matches = Engine::JsonValue::MakeArray();
     for (const MatchRecord& m : _matches) matches.Push(m.Json());
     log.Set("matches", std::move(matches));

@@ -2,11 +2,10 @@
 // Keeps the designer's log of every match a run plays (`--match-log F`). It only watches:
 // it hears the kill reports of the knives and the match's start and end signals, looks at
 // the characters after each frame, and changes nothing in the game, so a logged run plays
-// the same match as an unlogged one. The file also holds the arena's walkable ground, as a
+// the same match as an unlogged one. Each match also keeps the arena's walkable ground, as a
 // grid seen from above, so that positions on it can be drawn over the map.
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +42,7 @@ public:
 
     // After every frame: follows the match being played.
     void Observe();
-    // The whole log: the arena's ground and the matches, the one being played last.
+    // The whole log: the matches, the one being played last.
     [[nodiscard]] Engine::JsonValue Json() const;
     [[nodiscard]] const std::vector<MatchRecord>& Matches() const { return _matches; }
 
@@ -55,7 +54,7 @@ private:
     [[nodiscard]] FrameView View() const;
     [[nodiscard]] std::string KeyOf(const Engine::GameObject* o) const;
     [[nodiscard]] double MatchTime() const;
-    void MapGround();
+    [[nodiscard]] Engine::JsonValue MapGround() const;
     [[nodiscard]] int ProfileCoins() const;
     [[nodiscard]] int ProfileExperience() const;
 
@@ -71,7 +70,6 @@ private:
     double _start = 0.0;
     int _coinsAtStart = 0;
     int _experienceAtStart = 0;
-    std::optional<Engine::JsonValue> _ground;
 };
 
 }  // namespace MatchLog

@@ -160,6 +160,7 @@ JsonValue MatchRecord::Json() const {
     m.Set("score", _score);
     m.Set("coins", _coins);
     m.Set("experience", _experience);
+    m.Set("ground", _ground);
     return m;
 }
 

@@ -58,6 +58,8 @@ public:
     void End(double time, bool won, const FrameView& view);
     // What the match paid: its score and the coins and experience the profile gained.
     void Paid(int score, int coins, int experience);
+    // The arena's walkable ground as the match found it (the props move from match to match).
+    void SetGround(Engine::JsonValue ground) { _ground = std::move(ground); }
 
     [[nodiscard]] bool Ended() const { return _ended; }
     // The fighter leading the table: the first to hold more knives than every other, then
@@ -92,6 +94,7 @@ private:
     int _score = 0;
     int _coins = 0;
     int _experience = 0;
+    Engine::JsonValue _ground;
 };
 
 }  // namespace MatchLog

@@ -47,7 +47,7 @@ expect(all(len(f["knivesPerSecond"]) == int(m["duration"]) + 1 for f in fighters
        "one knife count a second for each fighter")
 expect(all(k["victimKnives"] <= 3 for k in rivals_killed), "rivals die holding 3 knives or fewer")
 expect(all(f["temperament"] for k, f in fighters.items() if k != "player"), "each bot's temperament is named")
-ground = log["ground"]
+ground = m["ground"]
 expect(ground is not None and any("1" in row for row in ground["walkable"]), "the walkable ground is mapped")
 sys.exit(1 if fails else 0)
 PY

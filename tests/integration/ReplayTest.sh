@@ -8,12 +8,12 @@ bin=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
-# Two match logs agree on the ground and every match (the run's header names the autopilot,
-# which a replay plays as recorded touches).
+# Two match logs agree on every match (the run's header names the autopilot, which a replay
+# plays as recorded touches).
 same_log() {
   python3 -c 'import json, sys
 a, b = (json.load(open(f)) for f in sys.argv[1:3])
-sys.exit(0 if all(a.get(k) == b.get(k) for k in ("seed", "ground", "matches")) and a["matches"] else 1)' "$1" "$2"
+sys.exit(0 if all(a.get(k) == b.get(k) for k in ("seed", "matches")) and a["matches"] else 1)' "$1" "$2"
 }
 check() { # description, condition...
   local what=$1; shift
