@@ -63,7 +63,7 @@ void WeaponTrigger::FindCollider(Engine::GameObject& from) {
 }
 
 void WeaponTrigger::Start() {
-    Subscribe();
+    Listen();
     _body = gameObject().GetComponent<Engine::Rigidbody>();
     if (_body != nullptr) {
         _body->SetKinematic(true);
@@ -73,41 +73,22 @@ void WeaponTrigger::Start() {
     if (_knifeTrigger != nullptr) _knifeTrigger->gameObject().SetLayer(kRingLayer);
 }
 
-void WeaponTrigger::Subscribe() {
-    _listening = true;
-    _watchingRiver = true;
-    if (_knifeTrigger == _subscribedTo) return;
-    DisposeSubscriptions();
-    _subscribedTo = _knifeTrigger;
-    if (_knifeTrigger == nullptr) return;
-    auto enters = _knifeTrigger->TriggerEnters();
-    _knifeObserverEnemy =
-        enters.Where([this](Engine::Collider* c) { return _listening && IsCharacterTag(c->gameObject()); })
-            .Subscribe([this](Engine::Collider* c) { OnCharacterHit(*c); });
-    _knifeRemoveObserver =
-        enters
-            .Where([this](Engine::Collider* c) { return _listening && c->gameObject().CompareTag(Core::Tags::Weapon); })
-            .Subscribe([this](Engine::Collider* c) { OnClash(*c); });
-    _knifeMapRemoveObserver =
-        enters.Where([this](Engine::Collider* c) { return _listening && c->gameObject().CompareTag(Core::Tags::Map); })
-            .Subscribe([this](Engine::Collider*) { OnObstacle(); });
-    _riverObserver = enters
-                         .Where([this](Engine::Collider* c) {
-                             return _watchingRiver && c->gameObject().CompareTag(Core::Tags::RiverBlock) &&
-                                    _body != nullptr && !_body->IsKinematic();
-                         })
-                         .Subscribe([this](Engine::Collider*) { MoveToDropPoint(); });
+void WeaponTrigger::Listen() {
+    _listening = _knifeTrigger != nullptr;
+    _watchingRiver = _knifeTrigger != nullptr;
 }
 
-void WeaponTrigger::DisposeSubscriptions() {
-    _knifeObserverEnemy.Dispose();
-    _knifeRemoveObserver.Dispose();
-    _knifeMapRemoveObserver.Dispose();
-    _riverObserver.Dispose();
-    _subscribedTo = nullptr;
+void WeaponTrigger::OnTriggerEnter(Engine::Collider& other) {
+    // Each reaction sees what the ones before it did: a knife that a clash knocks off no
+    // longer meets the obstacle it touched in the same step.
+    const Engine::GameObject& o = other.gameObject();
+    if (_listening && IsCharacterTag(o)) OnCharacterHit(other);
+    if (_listening && o.CompareTag(Core::Tags::Weapon)) OnClash(other);
+    if (_listening && o.CompareTag(Core::Tags::Map)) OnObstacle();
+    if (_watchingRiver && o.CompareTag(Core::Tags::RiverBlock) && _body != nullptr && !_body->IsKinematic()) {
+        MoveToDropPoint();
+    }
 }
-
-void WeaponTrigger::OnDestroy() { DisposeSubscriptions(); }
 
 void WeaponTrigger::SetPatentPlayer(Engine::GameObject* parent) {
     _parent = parent != nullptr ? parent->Handle() : Engine::ObjectHandle{};
@@ -258,6 +239,7 @@ void WeaponTrigger::SetSpawnDown() {
 void WeaponTrigger::SetWeapon(const std::string& knife) {
     if (_library == nullptr) return;
     _listening = false;
+    _watchingRiver = false;
     if (Engine::GameObject* old = _weaponObj.Get()) GetWorld().Destroy(*old);
     Engine::GameObject& child = _library->Instantiate(knife, Engine::InstantiateOptions{.parent = &gameObject()});
     if (auto* copy = child.GetComponent<WeaponTrigger>()) GetWorld().Destroy(*copy);
@@ -266,7 +248,7 @@ void WeaponTrigger::SetWeapon(const std::string& knife) {
     FindCollider(child);
     if (_knifeTrigger != nullptr) _knifeTrigger->SetEnabled(true);
     _body = gameObject().GetComponent<Engine::Rigidbody>();
-    Subscribe();
+    Listen();
     gameObject().SetLayer(kRingLayer);
     if (_knifeTrigger != nullptr) _knifeTrigger->gameObject().SetLayer(kRingLayer);
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/reactive/Disposable.h"
+#include "platform/physics/ICollisionListener.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
@@ -21,7 +21,7 @@ class Timers;
 
 namespace Player {
 
-class WeaponTrigger : public Engine::Component {
+class WeaponTrigger : public Engine::Component, public Engine::ICollisionListener {
 public:
     static constexpr int kRingLayer = 0;
     static constexpr int kPickableLayer = 15;
@@ -35,9 +35,8 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
-    // The subscriptions stay with a pooled knife: they listen to its own collider.
-    void OnPooled() override {}
+    // What the knife's collider meets reaches the knife here (its body's object hears it).
+    void OnTriggerEnter(Engine::Collider& other) override;
 
     void SetPatentPlayer(Engine::GameObject* parent);
     void SetEnemyEquipped(bool eq);
@@ -62,8 +61,7 @@ public:
 
 private:
     void FindCollider(Engine::GameObject& from);
-    void Subscribe();
-    void DisposeSubscriptions();
+    void Listen();
     void RemoveFromOwner();
     void Detach();
     void Push();
@@ -76,13 +74,8 @@ private:
     Engine::ObjectHandle _weaponObj;
     Engine::Rigidbody* _body = nullptr;
     bool _enemyEquipped = false;
-    Engine::Disposable _knifeObserverEnemy;
-    Engine::Disposable _knifeRemoveObserver;
-    Engine::Disposable _knifeMapRemoveObserver;
-    Engine::Disposable _riverObserver;
-    // The collider the subscriptions listen to. They outlive a stay in the knife pool and
-    // are heard from the knife's first frame on; while it falls or lies, only the river's.
-    Engine::BoxCollider* _subscribedTo = nullptr;
+    // From the knife's first frame on it hears characters, other knives, obstacles and the
+    // river; while it falls or lies, only the river.
     bool _listening = false;
     bool _watchingRiver = false;
     bool _god = false;

@@ -8,7 +8,9 @@
 namespace Engine {
 
 void MeshRenderer::Def::Read(const FieldReader& r) {
-    for (const FieldReader& m : r.ObjectArray("materials")) materials.push_back(Material::Read(m));
+    MaterialList list;
+    for (const FieldReader& m : r.ObjectArray("materials")) list.push_back(Material::Read(m));
+    materials = std::make_shared<const MaterialList>(std::move(list));
     r.Read("shadow", shadow);
     if (shadow < 0.0F) r.Fail("shadow", "must not be negative");
 }
@@ -27,21 +29,29 @@ void MeshRenderer::OnDisable() {
     if (auto* s = GetWorld().TryGetSystem<RenderScene>()) s->Renderers.Remove(*this);
 }
 
-void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
-    _materials = std::move(materials);
+void MeshRenderer::UseOwnList() {
+    // Points at the member without owning it: no allocation.
+    _materials = std::shared_ptr<const MaterialList>(std::shared_ptr<const MaterialList>{}, &_own);
+}
+
+void MeshRenderer::SetSharedMaterials(MaterialList materials) {
+    _own = std::move(materials);
+    UseOwnList();
     _ownMaterials = false;
 }
 
-const std::vector<std::shared_ptr<Material>>& MeshRenderer::Materials() {
+const MeshRenderer::MaterialList& MeshRenderer::Materials() {
     if (!_ownMaterials) {
-        for (auto& m : _materials) {
+        if (_materials.get() != &_own) _own = *_materials;
+        for (auto& m : _own) {
             auto copy = std::make_shared<Material>(*m);
             copy->SetName(m->Name() + " (Instance)");
             m = std::move(copy);
         }
+        UseOwnList();
         _ownMaterials = true;
     }
-    return _materials;
+    return _own;
 }
 
 Material* MeshRenderer::GetMaterial() {

@@ -21,21 +21,25 @@ class MeshFilter;
 
 class MeshRenderer : public Component {
 public:
+    using MaterialList = std::vector<std::shared_ptr<Material>>;
     struct Def {
-        std::vector<std::shared_ptr<Material>> materials;
+        // One list for every renderer made from the record: configuring copies no list.
+        std::shared_ptr<const MaterialList> materials = std::make_shared<const MaterialList>();
         float shadow = 0.0F;
         void Read(const FieldReader& r);
     };
     void Configure(const Def& def);
 
+    MeshRenderer() { UseOwnList(); }
+
     void OnEnable() override;
     void OnDisable() override;
 
-    [[nodiscard]] const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials; }
-    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
-    [[nodiscard]] Material* SharedMaterial() const { return _materials.empty() ? nullptr : _materials[0].get(); }
+    [[nodiscard]] const MaterialList& SharedMaterials() const { return *_materials; }
+    void SetSharedMaterials(MaterialList materials);
+    [[nodiscard]] Material* SharedMaterial() const { return _materials->empty() ? nullptr : (*_materials)[0].get(); }
     // This renderer's own material instances (made on first call).
-    const std::vector<std::shared_ptr<Material>>& Materials();
+    const MaterialList& Materials();
     // This renderer's own instance of the first material; null when it has none.
     Material* GetMaterial();
 
@@ -50,7 +54,11 @@ public:
     ListSlot& RenderSlot() { return _slot; }
 
 private:
-    std::vector<std::shared_ptr<Material>> _materials;
+    void UseOwnList();
+
+    // The template's list, or `_own` (the instances, or a list set in code).
+    std::shared_ptr<const MaterialList> _materials;
+    MaterialList _own;
     bool _ownMaterials = false;
     float _shadow = 0.0F;
     mutable Ref<MeshFilter> _filter;

@@ -9,6 +9,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ICollisionListener.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/templates/ObjectPool.h"
 #include "support/HeadlessRuntime.h"
 
@@ -229,6 +231,27 @@ TEST_F(ObjectPoolTest, TemplatesOfOneShapeShareAPoolAndGrowPastIt) {
     EXPECT_FLOAT_EQ(cleaver.GetComponent<Probe>()->speed, 5.0F);
     Lib().Instantiate("Cleaver");
     EXPECT_EQ(knives.Capacity(), 2U) << "one more than it was made for";
+}
+
+// A renderer that made its own material instances in its first life shares the template's
+// materials again in the next, and makes new instances when asked.
+TEST_F(ObjectPoolTest, ARendererComesBackWithTheTemplatesMaterials) {
+    Lib().AddFromText("Lamp", R"({"components": [{"type": "MeshFilter", "primitive": "Box"},
+        {"type": "MeshRenderer", "materials": [{"name": "Glass", "color": [0, 0, 1, 1]}]}]})");
+    Lib().Pool("Lamp", 1);
+    auto* other = Lib().Instantiate("Lamp").GetComponent<Engine::MeshRenderer>();
+    const Engine::Material* shared = other->SharedMaterials()[0].get();
+    Engine::GameObject& lamp = Lib().Instantiate("Lamp");
+    auto* renderer = lamp.GetComponent<Engine::MeshRenderer>();
+    renderer->Materials()[0]->SetColor({1, 0, 0, 1});
+    Drop(lamp);
+    ASSERT_EQ(&Lib().Instantiate("Lamp"), &lamp);
+    EXPECT_EQ(renderer->SharedMaterials()[0].get(), shared);
+    const Engine::Material* own = renderer->Materials()[0].get();
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(own->GetColor(), (Engine::Color{0, 0, 1, 1})) << "a new instance of the template's material";
+    renderer->Materials()[0]->SetColor({0, 1, 0, 1});
+    EXPECT_EQ(shared->GetColor(), (Engine::Color{0, 0, 1, 1})) << "the template's material is left alone";
 }
 
 TEST_F(ObjectPoolTest, ATemplateWhoseComponentReleasesOnlyOnDestroyIsNotPooled) {
