@@ -102,8 +102,10 @@ Core::ObjectArray ScreenPreview::SampleParams() const {
 void ScreenPreview::Open() {
     auto it = _openers.find(_screen);
     if (it == _openers.end() || _world->Find("HUD") == nullptr) return;
-    // The arena has no application controller to attach the screen manager to its HUD.
+    // A scene without an application controller has not attached the screen manager to its HUD.
     _ui->Reinstall();
+    // A scene's own match has opened its display by now; the previewed screen stands alone.
+    _ui->DestroyAllItems();
     if (_screen == "SkinScreenPanel") {
         Engine::GameObject& stand = _world->CreateObject("MenuSkins");
         stand.SetTag("MenuSkins");

@@ -58,6 +58,18 @@ for w in Player1NameImg Player5NameText Skulls3 Left0 RightArrow2 BottomText3 Ki
   check "the dump shows GameplayPanel's $w" grep -q "GameplayPanel/.*$w" "$work/game.json"
 done
 
+# A previewed screen stands alone: the arena's own match display is gone from the stack.
+screens() { # dump: the screen stack, one line
+  sed -n '/"screens": \[/,/\]/p' "$1" | tr -d ' \n'
+}
+check "the in-game display's preview is the only screen" \
+  test "$(screens "$work/game.json")" = '"screens":["GameplayPanel"],'
+"$bin" --headless --seed 5 --seconds 4.5 --screen LosePanel:rival --dump-state "$work/lose.json" \
+  --data-dir "$work/d7" >/dev/null 2>&1
+check "the lose screen's preview is the only screen" test "$(screens "$work/lose.json")" = '"screens":["LosePanel"],'
+check "the lose screen's preview shows its sample recap" \
+  test "$(hud_text "$work/lose.json" LosePanel/Safe/Card/RecapDetail)" = "9 knives to your 2, 0:43 left"
+
 # The in-game display over the running match, with no sample data.
 "$bin" --headless --seed 5 --seconds 4 --screen GameplayPanel:live --dump-state "$work/live.json" \
   --data-dir "$work/d4" >/dev/null 2>&1
