@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The match log watches without touching: the pinned seeded match, logged, still ends in the
 # pinned state, and the log agrees with that state (the characters standing and their knives,
-# the path-walkers left, the rivals killed). Usage: MatchLogTest.sh <tamberlok binary> <source dir>
+# the path-walkers left, the rivals killed); two matches of the whole loop are logged apart.
+# Usage: MatchLogTest.sh <tamberlok binary> <source dir>
 set -u
 bin=$1
 src=$2
@@ -52,6 +53,26 @@ expect(ground is not None and any("1" in row for row in ground["walkable"]), "th
 sys.exit(1 if fails else 0)
 PY
 check "the log agrees with the dump" test $? -eq 0
+
+# Two matches of the whole loop in one run: each is logged on its own, and what each paid adds
+# up to the profile the run leaves.
+"$bin" --headless --seed 12 --autopilot careful --matches 2 --seconds 400 --assets "$src/assets" \
+  --data-dir "$work/loop" --dump-state "$work/loop.json" --match-log "$work/loop-log.json" >"$work/loop-out" 2>&1
+check "the two-match run exits 0" test $? -eq 0
+python3 - "$work/loop.json" "$work/loop-log.json" <<'PY'
+import json, sys
+dump, log = (json.load(open(f)) for f in sys.argv[1:3])
+profile = dump["profile"]["userData"]
+ms = log["matches"]
+ok = (len(ms) == 2 and all(m["result"] in ("win", "lose") for m in ms)
+      and [m["experience"] for m in ms] == [30 if m["result"] == "win" else 10 for m in ms]
+      and sum(m["coins"] for m in ms) == profile["Coins"] and all(m["coins"] >= m["score"] for m in ms)
+      and 100 * (profile["Level"] - 1) + profile["Xp"] == sum(m["experience"] for m in ms))
+print(("ok   - " if ok else "FAIL - ") + "two matches logged, paying %s coins of the profile's %d" %
+      ([m["coins"] for m in ms], profile["Coins"]))
+sys.exit(0 if ok else 1)
+PY
+check "each match of the loop is logged with what it paid" test $? -eq 0
 
 "$bin" --headless --seconds 1 --match-log "$work/dump.json/log.json" >/dev/null 2>&1
 check "--match-log under a file is a usage error (exit 2)" test $? -eq 2
