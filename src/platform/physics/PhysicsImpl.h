@@ -53,6 +53,10 @@ public:
 };
 
 struct ColliderSlot {
+    // Listeners a slot has room for from the start: a knife's own and its body's.
+    static constexpr std::size_t kListenerRoom = 2;
+    ColliderSlot() { listeners.reserve(kListenerRoom); }
+
     Collider* collider = nullptr;  // null while the slot is free
     std::uint32_t generation = 1;
     bool queued = false;
