@@ -60,7 +60,10 @@ inline Engine::Camera& BuildMatchFrame(Engine::Runtime& runtime, const std::stri
         own[8]->SetColor(outfits[i % 5]);
         Engine::GameObject& sign = world.CreateObject("Sign", &c);
         sign.Transform().SetLocalPosition({0, 2.6F, 0});
-        sign.AddComponent<Engine::TextLabel>().SetText("Fighter" + std::to_string(i));
+        auto& name = sign.AddComponent<Engine::TextLabel>();
+        name.SetText("Fighter" + std::to_string(i));
+        // The rivals' plates carry a mark before the name, as the game's do.
+        if (i > 0) name.SetMark({{-0.5F, -0.5F}, {0.5F, -0.5F}, {0.5F, 0.5F}, {-0.5F, 0.5F}}, outfits[i % 5]);
         if (i >= kRings) continue;
         Engine::GameObject& ring = world.CreateObject("Knives", &c);
         ring.Transform().SetLocalPosition({0, 0.8F, 0});

@@ -229,6 +229,71 @@ TEST(Graphics, ALabelDrawsAtItsNodesScaleAndNotAtScaleZeroOrWhenItsNodeIsOff) {
     EXPECT_EQ(PixelsApart(s.graphics->Snapshot(), none), 0) << "switched off, it is gone";
 }
 
+// Where a label's pixels fall: the columns that differ from a frame without it, and the
+// columns of its mark's green fill.
+struct LabelColumns {
+    int left = 1 << 20, right = -1;  // anything drawn
+    int greenLeft = 1 << 20, greenRight = -1;
+    int whiteLeft = 1 << 20;  // the text's white fill
+    int green = 0;
+};
+
+LabelColumns ColumnsOf(const Engine::Image& shot, const Engine::Image& none) {
+    LabelColumns c;
+    for (int y = 0; y < shot.Height(); ++y) {
+        for (int x = 0; x < shot.Width(); ++x) {
+            const Engine::Pixel p = shot.At(x, y);
+            const Engine::Pixel q = none.At(x, y);
+            if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) <= 24) continue;
+            c.left = std::min(c.left, x);
+            c.right = std::max(c.right, x);
+            if (p.g > 180 && p.r < 90 && p.b < 90) {
+                ++c.green;
+                c.greenLeft = std::min(c.greenLeft, x);
+                c.greenRight = std::max(c.greenRight, x);
+            }
+            if (p.r > 220 && p.g > 220 && p.b > 220) c.whiteLeft = std::min(c.whiteLeft, x);
+        }
+    }
+    return c;
+}
+
+// A rival's name plate: its mark stands before the name, the two centred together over the
+// character, and it fades with the name; without a mark the name alone is centred.
+TEST(Graphics, ALabelsMarkStandsBeforeItsTextCentredWithItAndFadesWithIt) {
+    RenderTest::Stage s;
+    REQUIRE_GL(s, 320, 120);
+    Engine::GameObject& eye = s.rt.World().CreateObject("Main Camera");
+    eye.AddComponent<Engine::Camera>();
+    eye.Transform().SetPosition({0, 0, -6});
+    Engine::GameObject& sign = s.rt.World().CreateObject("NameSign");
+    sign.SetActive(false);
+    s.rt.Frames(1);
+    const Engine::Image none = s.graphics->Snapshot();
+    auto& label = sign.AddComponent<Engine::TextLabel>();
+    label.SetText("HHH");
+    label.SetSize(0.8F);
+    label.SetMark({{-0.5F, -0.5F}, {0.5F, -0.5F}, {0.5F, 0.5F}, {-0.5F, 0.5F}}, Engine::Color{0, 1, 0, 1});
+    sign.SetActive(true);
+    s.rt.Frames(1);
+    const LabelColumns marked = ColumnsOf(s.graphics->Snapshot(), none);
+    EXPECT_GT(marked.green, 30) << "the mark is filled with its colour";
+    EXPECT_LT(marked.greenRight, marked.whiteLeft) << "the mark stands before the text";
+    EXPECT_NEAR(0.5F * static_cast<float>(marked.left + marked.right), 160.0F, 3.0F) << "centred together";
+
+    label.SetColor({1, 1, 1, 0});
+    s.rt.Frames(1);
+    EXPECT_EQ(ColumnsOf(s.graphics->Snapshot(), none).right, -1) << "faded out with its label";
+
+    label.SetColor(Engine::Color::White());
+    label.SetMark({}, Engine::Color{0, 1, 0, 1});
+    s.rt.Frames(1);
+    const LabelColumns plain = ColumnsOf(s.graphics->Snapshot(), none);
+    EXPECT_EQ(plain.green, 0) << "fewer than three points remove the mark";
+    EXPECT_NEAR(0.5F * static_cast<float>(plain.left + plain.right), 160.0F, 3.0F);
+    EXPECT_GT(plain.left, marked.left) << "the name alone is narrower";
+}
+
 // A knife falling past the lens: surfaces nearer than the camera's near fade are not
 // drawn, thinned out across it, and drawn whole beyond it; with no near fade all are drawn.
 TEST(Graphics, SurfacesRightInFrontOfTheLensThinOutAcrossTheCamerasNearFade) {
