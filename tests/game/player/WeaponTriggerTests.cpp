@@ -1,6 +1,8 @@
 #include "PlayerFixture.h"
 #include "platform/base/Random.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/templates/ObjectPool.h"
 #include "player/WeaponConfig.h"
 
@@ -288,4 +290,29 @@ TEST(WeaponTriggerTest, AKnifeBackFromThePoolJoinsTheRingAsANewOne) {
               "Knife00 Untagged/Weapon layers 0/0 kinematic floating trigger enabled held by PlayerCharacter player's");
     rig.Frames(90);
     EXPECT_EQ(RingStateOf(*back), mate) << "the timer of its fall ended with its first life";
+}
+
+// Every knife template has the same tree, so one pool serves them all: a knife parked as one
+// skin comes back as another with that skin's mesh, materials and collider.
+TEST(WeaponTriggerTest, APooledKnifeTakesTheLookOfTheSkinItIsTakenAs) {
+    PlayerRig rig;
+    Engine::TemplateLibrary& lib = rig.runtime.Templates();
+    auto lookOf = [](Engine::GameObject& knife) {
+        const Engine::GameObject& blade = knife.Transform().Find("Blade")->Owner();
+        const Engine::GameObject& mesh = knife.Transform().Find("Blade/Mesh")->Owner();
+        const auto* box = blade.GetComponent<Engine::BoxCollider>();
+        std::vector<const void*> look{mesh.GetComponent<Engine::MeshFilter>()->SharedMesh().get()};
+        for (const auto& m : mesh.GetComponent<Engine::MeshRenderer>()->SharedMaterials()) look.push_back(m.get());
+        return std::make_pair(look, box->Size() + box->Center());
+    };
+    const auto fresh = lookOf(lib.Instantiate("Knife07"));
+    for (const std::string& knife : rig.runtime.AppScope().Resolve<Player::WeaponConfig>().Weapons) lib.Pool(knife, 1);
+    Engine::GameObject& steel = lib.Instantiate("Knife00");
+    ASSERT_NE(lookOf(steel), fresh);
+    rig.World().Destroy(steel);
+    rig.Frames(1);
+    Engine::GameObject& again = lib.Instantiate("Knife07");
+    ASSERT_EQ(&again, &steel);
+    EXPECT_EQ(again.Name(), "Knife07");
+    EXPECT_EQ(lookOf(again), fresh);
 }
