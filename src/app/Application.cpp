@@ -23,6 +23,8 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/install/InstallModules.h"
 #include "platform/sdk/InstallSdks.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreSetup.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/web/WebClient.h"
 #include "player/PlayerModule.h"
@@ -176,6 +178,15 @@ void Application::Boot() {
     ro.headless = _options.Headless;
     ro.assetsDir = _launch.AssetsDir;
     ro.dataDir = _options.DataDir;
+    _launch.ReplayStore = _options.ReplayStore;
+    if (!_options.RecordFile.empty()) {
+        // The profile and settings shape the match (the joystick's threshold, say), so the
+        // recording keeps the store as the run starts on it.
+        _startingStore =
+            _options.ReplayStore
+                ? *_options.ReplayStore
+                : Engine::KeyValueStore::Open(Engine::DataFolder(ro) + "/" + Engine::kStoreFileName)->Entries();
+    }
     std::unique_ptr<Engine::IClockSource> clock;
     if (_options.Headless || _options.VirtualClock) {
         clock = std::make_unique<Engine::VirtualClock>();
@@ -295,7 +306,7 @@ bool Application::WriteRecording() {
     _recorder->Stop();
     const bool wallClock = !_options.Headless && !_options.VirtualClock;
     const std::string text = Recording::Header(_options, *_options.Seed, _runtime->Time().FrameCount(), wallClock,
-                                               _runtime->Time().RealTime()) +
+                                               _runtime->Time().RealTime(), _startingStore) +
                              _recorder->ScriptText();
     std::string error;
     if (Engine::WriteFileAtomically(_options.RecordFile, text, error)) return true;

@@ -53,6 +53,7 @@ private:
     ApplicationInstallerSettings _appSettings;
     Engine::StateDump _dump;
     std::unique_ptr<Engine::InputRecorder> _recorder;
+    StoreEntries _startingStore;  // a recorded run's store as it found it
     std::unique_ptr<MatchLog::MatchLogger> _matchLog;
     bool _booted = false;
 };

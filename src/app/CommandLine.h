@@ -2,11 +2,18 @@
 // The command line of the game.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/store/KeyValueStore.h"
+
 namespace App {
+
+// The entries of the device's store, by key.
+using StoreEntries = std::map<std::string, Engine::KeyValueStore::Entry, std::less<>>;
 
 struct CommandLine {
     bool Headless = false;
@@ -38,6 +45,9 @@ struct CommandLine {
     std::optional<int> Matches;  // with Autopilot: the matches it plays before it quits at the menu (1)
     std::string MatchLogFile;    // write the log of every match played: kills, knives, leaders
     bool Help = false;
+    // Not a flag: a replay's store as the recorded run found it at start. The replay plays on
+    // a store in memory holding these entries, never on the player's own.
+    std::optional<StoreEntries> ReplayStore;
     // Not a flag: a window, but the headless run's virtual clock (one 1/60 s step per frame),
     // so that a benchmark draws the same frames however long each takes.
     bool VirtualClock = false;

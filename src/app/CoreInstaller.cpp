@@ -1,5 +1,6 @@
 #include "app/AppManager.h"
 #include "app/Installers.h"
+#include "app/LaunchOptions.h"
 #include "core/DelayService.h"
 #include "core/SceneLoader.h"
 #include "core/SceneLoaderController.h"
@@ -10,6 +11,7 @@
 #include "match/PlayerScoreModel.h"
 #include "platform/di/SignalBus.h"
 #include "platform/engine/Runtime.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreSetup.h"
 #include "platform/templates/TemplateLibrary.h"
 #include "profile/ControlSettingsManager.h"
@@ -38,7 +40,15 @@ void CoreInstaller::InstallBaseApplication(Engine::Container& c) const {
 void CoreInstaller::InstallModules(Engine::Container& c) const {
     c.Bind<Core::DelayService>().As<Core::IDelayService>();
     c.Bind<Utils::SourceManager>().As<Utils::ISourceManager>();
-    Engine::InstallStore(c, c.Resolve<Engine::Runtime>().Options());
+    const LaunchOptions* launch = c.TryResolve<LaunchOptions>();
+    if (launch != nullptr && launch->ReplayStore) {
+        // A replay neither reads nor changes the player's own profile and settings.
+        std::shared_ptr<Engine::KeyValueStore> store = Engine::KeyValueStore::InMemory();
+        for (const auto& [key, entry] : *launch->ReplayStore) store->Set(key, entry);
+        c.BindInstance(std::move(store));
+    } else {
+        Engine::InstallStore(c, c.Resolve<Engine::Runtime>().Options());
+    }
     c.Bind<Profile::ProfilerManager>();
     c.Bind<Profile::ControlSettingsManager>();
     c.Bind<Services::AnalyticsAttributionManager>();

@@ -1,7 +1,10 @@
 #pragma once
 // How this run was started, as the application scope sees it.
 
+#include <optional>
 #include <string>
+
+#include "app/CommandLine.h"
 
 namespace App {
 
@@ -11,6 +14,8 @@ struct LaunchOptions {
     std::string StartScene;
     // A development look at one screen (`--screen NAME`) over the arena.
     std::string StartScreen;
+    // A replay: the store it plays on, in memory, starting with these entries.
+    std::optional<StoreEntries> ReplayStore;
 };
 
 }  // namespace App

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/json/JsonValue.h"
+
 namespace App {
 namespace {
 
@@ -18,6 +20,26 @@ T Read(const std::string& path, const std::string& key, const std::string& text)
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end) throw UsageError{"--replay: '" + path + "': bad " + key + " '" + text + "'"};
     return value;
+}
+
+void ReadStoreLine(CommandLine& o, const std::string& path, const std::string& value) {
+    const auto bad = [&] { return UsageError{"--replay: '" + path + "': bad store entry '" + value + "'"}; };
+    const std::optional<Engine::JsonValue> line = Engine::JsonValue::Parse(value);
+    const Engine::JsonValue* key = line ? line->Find("key") : nullptr;
+    if (key == nullptr || key->GetString() == nullptr) throw bad();
+    Engine::KeyValueStore::Entry e;
+    if (const Engine::JsonValue* text = line->Find("text"); text != nullptr && text->GetString() != nullptr) {
+        e.text = *text->GetString();
+    } else if (const Engine::JsonValue* n = line->Find("int"); n != nullptr && n->GetInt32()) {
+        e.kind = Engine::KeyValueStore::EntryKind::Int;
+        e.integer = *n->GetInt32();
+    } else if (const Engine::JsonValue* f = line->Find("float"); f != nullptr && f->GetNumber()) {
+        e.kind = Engine::KeyValueStore::EntryKind::Float;
+        e.real = static_cast<float>(*f->GetNumber());
+    } else {
+        throw bad();
+    }
+    o.ReplayStore->insert_or_assign(*key->GetString(), std::move(e));
 }
 
 void ApplyLine(CommandLine& o, const std::string& path, const std::string& key, const std::string& value) {
@@ -45,14 +67,35 @@ void ApplyLine(CommandLine& o, const std::string& path, const std::string& key, 
         for (float f = 0; in >> f;) m.push_back(f);
         if (m.size() != 4) throw UsageError{"--replay: '" + path + "': bad safe-area '" + value + "'"};
         o.SafeArea = m;
+    } else if (key == "store") {
+        ReadStoreLine(o, path, value);
     } else {
         throw UsageError{"--replay: '" + path + "': unknown header '" + key + "'"};
     }
 }
 
+// One entry of the store as a JSON object: its key and its value under the name of its kind.
+std::string StoreLine(const std::string& key, const Engine::KeyValueStore::Entry& e) {
+    Engine::JsonValue line = Engine::JsonValue::MakeObject();
+    line.Set("key", key);
+    switch (e.kind) {
+        case Engine::KeyValueStore::EntryKind::Text:
+            line.Set("text", e.text);
+            break;
+        case Engine::KeyValueStore::EntryKind::Int:
+            line.Set("int", e.integer);
+            break;
+        case Engine::KeyValueStore::EntryKind::Float:
+            line.Set("float", static_cast<double>(e.real));
+            break;
+    }
+    return line.Dump();
+}
+
 }  // namespace
 
-std::string Recording::Header(const CommandLine& o, std::uint64_t seed, long frames, bool wallClock, double seconds) {
+std::string Recording::Header(const CommandLine& o, std::uint64_t seed, long frames, bool wallClock, double seconds,
+                              const StoreEntries& store) {
     std::ostringstream h;
     h << kMagic << "\n";
     h << "#! seed " << seed << "\n";
@@ -73,6 +116,7 @@ std::string Recording::Header(const CommandLine& o, std::uint64_t seed, long fra
         const std::vector<float>& m = *o.SafeArea;
         h << "#! safe-area " << m[0] << " " << m[1] << " " << m[2] << " " << m[3] << "\n";
     }
+    for (const auto& [key, entry] : store) h << "#! store " << StoreLine(key, entry) << "\n";
     return h.str();
 }
 
@@ -84,6 +128,7 @@ void Recording::ApplyTo(CommandLine& o, const std::string& path) {
         throw UsageError{"--replay: '" + path + "' is not a recording (no '" + kMagic + "' first line)"};
     }
     bool seeded = false;
+    o.ReplayStore.emplace();
     while (std::getline(in, line)) {
         if (line.rfind("#! ", 0) != 0) continue;
         const std::string rest = line.substr(3);

@@ -109,6 +109,30 @@ else
   echo "skip - no xvfb-run: the windowed replay is not checked"
 fi
 
+# A player's own profile and settings shape the match (the name on the table, the joystick's
+# threshold): the recording carries the store as the run found it, its replay plays on that
+# in memory, and the player's own store is left as it was.
+cat > "$work/own.txt" <<'SCRIPT'
+3.5 press HomeScreenPanel/NicknameTextbox
+3.6 text Quill
+3.8 press HomeScreenPanel/ControlsButton
+4.2 press ControlSettingsPanel/ThresholdUpButton
+4.3 press ControlSettingsPanel/ThresholdUpButton
+4.4 press ControlSettingsPanel/CameraShakeButton
+4.6 press ControlSettingsPanel/CloseButton
+SCRIPT
+"$bin" --headless --seed 5 --seconds 5 --script "$work/own.txt" --data-dir "$work/own" >/dev/null 2>&1
+"$bin" --headless --scene Arena --seed 6 --seconds 20 --autopilot careful --record "$work/own-rec.txt" \
+  --dump-state "$work/own-a.json" --data-dir "$work/own" >/dev/null 2>&1
+check "the recording keeps the player's nickname and settings" \
+  bash -c "grep -q '^#! store .*Quill' '$work/own-rec.txt' && grep -q '^#! store .*ControlSettings' '$work/own-rec.txt'"
+sum_before=$(sha256sum "$work/own/store.db")
+"$bin" --headless --replay "$work/own-rec.txt" --dump-state "$work/own-b.json" --data-dir "$work/own" >/dev/null 2>&1
+check "a player's recorded match replays exactly over the player's own data folder" cmp -s "$work/own-a.json" "$work/own-b.json"
+check "the replay leaves the player's own store as it was" test "$sum_before" = "$(sha256sum "$work/own/store.db")"
+"$bin" --headless --replay "$work/own-rec.txt" --dump-state "$work/own-c.json" --data-dir "$work/own-fresh" >/dev/null 2>&1
+check "and exactly on another machine's empty data folder" cmp -s "$work/own-a.json" "$work/own-c.json"
+
 # Bad recordings are usage errors before the run.
 printf '0.5 down 1 1\n' >"$work/plain.txt"
 printf '# tamberlok recording 1\n#! frames 10\n' >"$work/noseed.txt"

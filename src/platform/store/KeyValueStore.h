@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Engine {
 
@@ -47,6 +48,17 @@ public:
     [[nodiscard]] bool HasKey(std::string_view key) const { return KindOf(key).has_value(); }
     void DeleteKey(std::string_view key);
 
+    // One entry: its kind and the value of that kind.
+    struct Entry {
+        EntryKind kind = EntryKind::Text;
+        std::string text;
+        std::int32_t integer = 0;
+        float real = 0.0F;
+    };
+    // Every entry as it stands now (changes not yet saved included), by key.
+    [[nodiscard]] const std::map<std::string, Entry, std::less<>>& Entries() const { return _entries; }
+    void Set(std::string_view key, Entry entry) { Put(key, std::move(entry)); }
+
     // Writes every change since the last successful Save in one transaction. On failure
     // (logged) nothing of it reaches the disk and the changes stay pending for the next try;
     // a store that could not open its file reports every Save as failed.
@@ -61,12 +73,6 @@ public:
     [[nodiscard]] const std::string& SetAsidePath() const { return _setAside; }
 
 private:
-    struct Entry {
-        EntryKind kind = EntryKind::Text;
-        std::string text;
-        std::int32_t integer = 0;
-        float real = 0.0F;
-    };
     class Database;
 
     KeyValueStore();

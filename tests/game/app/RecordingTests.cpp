@@ -28,7 +28,7 @@ CommandLine ReadBack(const std::string& header, const std::vector<std::string>& 
 TEST(Recording, AVirtualClockRunKeepsItsFramesAndAWallClockRunItsSeconds) {
     CommandLine options;
     options.Scene = "Arena";
-    const std::string headless = Recording::Header(options, 7, 2401, false, 40.016);
+    const std::string headless = Recording::Header(options, 7, 2401, false, 40.016, {});
     EXPECT_NE(headless.find("#! frames 2401\n"), std::string::npos);
     EXPECT_EQ(headless.find("#! seconds"), std::string::npos);
     const CommandLine replayed = ReadBack(headless);
@@ -37,7 +37,7 @@ TEST(Recording, AVirtualClockRunKeepsItsFramesAndAWallClockRunItsSeconds) {
 
     // A window drew fewer frames than the virtual clock would in the same time: the replay
     // must run the recorded time, not the recorded number of frames, to play every input.
-    const std::string windowed = Recording::Header(options, 7, 707, true, 22.009390315);
+    const std::string windowed = Recording::Header(options, 7, 707, true, 22.009390315, {});
     EXPECT_NE(windowed.find("#! seconds 22.009390315\n"), std::string::npos);
     EXPECT_EQ(windowed.find("#! frames"), std::string::npos);
     const CommandLine watched = ReadBack(windowed);
@@ -45,6 +45,8 @@ TEST(Recording, AVirtualClockRunKeepsItsFramesAndAWallClockRunItsSeconds) {
     EXPECT_FALSE(watched.Frames);
     EXPECT_EQ(watched.Seed, 7U);
     EXPECT_EQ(watched.Scene, "Arena");
+    ASSERT_TRUE(watched.ReplayStore) << "a replay plays on a store of its own";
+    EXPECT_TRUE(watched.ReplayStore->empty()) << "a run that found no entries replays on an empty store";
 
     // The command line's own length wins over the recorded one.
     EXPECT_EQ(ReadBack(windowed, {"--frames", "30"}).Frames, 30);
@@ -53,6 +55,36 @@ TEST(Recording, AVirtualClockRunKeepsItsFramesAndAWallClockRunItsSeconds) {
 
 TEST(Recording, ABadLengthIsAUsageError) {
     EXPECT_THROW((void)ReadBack("# tamberlok recording 1\n#! seed 1\n#! seconds 2x\n"), App::UsageError);
+}
+
+// The store the run started on travels in the recording, every kind of entry exactly.
+TEST(Recording, TheStartingStoreComesBackEntryForEntry) {
+    using Kind = Engine::KeyValueStore::EntryKind;
+    App::StoreEntries store;
+    store["_tamberlok_.UserData"] = {Kind::Text, R"({"NickName":"Zo\"e \u00e9","Coins":120})", 0, 0.0F};
+    store["lines"] = {Kind::Text, "two\nlines\tand a tab", 0, 0.0F};
+    store["plays"] = {Kind::Int, {}, -2147483647 - 1, 0.0F};
+    store["volume"] = {Kind::Float, {}, 0, 0.1F};
+    const CommandLine replayed = ReadBack(Recording::Header(CommandLine{}, 3, 60, false, 1.0, store));
+    ASSERT_TRUE(replayed.ReplayStore);
+    ASSERT_EQ(replayed.ReplayStore->size(), store.size());
+    for (const auto& [key, want] : store) {
+        SCOPED_TRACE(key);
+        const Engine::KeyValueStore::Entry& got = replayed.ReplayStore->at(key);
+        EXPECT_EQ(got.kind, want.kind);
+        EXPECT_EQ(got.text, want.text);
+        EXPECT_EQ(got.integer, want.integer);
+        EXPECT_EQ(got.real, want.real);
+    }
+}
+
+TEST(Recording, ABadStoreLineIsAUsageError) {
+    for (const char* line : {"#! store {\"text\":\"no key\"}", "#! store {\"key\":\"k\"}",
+                             "#! store {\"key\":\"k\",\"int\":4294967296}", "#! store not json"}) {
+        SCOPED_TRACE(line);
+        EXPECT_THROW((void)ReadBack(std::string("# tamberlok recording 1\n#! seed 1\n") + line + "\n"),
+                     App::UsageError);
+    }
 }
 
 }  // namespace
