@@ -203,6 +203,9 @@ void Application::Boot() {
     }
     if (!_options.RecordFile.empty()) {
         _recorder = std::make_unique<Engine::InputRecorder>(_runtime->Input(), _runtime->Time());
+        // The touches are in this screen's pixels (a headless run's is the reference size, not
+        // the window's default), so a replay in a window must open one of this size.
+        _recordedScreen = {_runtime->Input().ScreenWidth(), _runtime->Input().ScreenHeight()};
     }
 
     RegisterComponents();
@@ -305,7 +308,10 @@ bool Application::WriteRecording() {
     if (!_recorder) return true;
     _recorder->Stop();
     const bool wallClock = !_options.Headless && !_options.VirtualClock;
-    const std::string text = Recording::Header(_options, *_options.Seed, _runtime->Time().FrameCount(), wallClock,
+    CommandLine shape = _options;
+    shape.Width = _recordedScreen.first;
+    shape.Height = _recordedScreen.second;
+    const std::string text = Recording::Header(shape, *_options.Seed, _runtime->Time().FrameCount(), wallClock,
                                                _runtime->Time().RealTime(), _startingStore) +
                              _recorder->ScriptText();
     std::string error;

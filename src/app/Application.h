@@ -2,6 +2,7 @@
 // Builds the engine and the application scope from the command line and runs the game.
 
 #include <memory>
+#include <utility>
 
 #include "app/CommandLine.h"
 #include "app/InstallerSettings.h"
@@ -53,7 +54,8 @@ private:
     ApplicationInstallerSettings _appSettings;
     Engine::StateDump _dump;
     std::unique_ptr<Engine::InputRecorder> _recorder;
-    StoreEntries _startingStore;  // a recorded run's store as it found it
+    StoreEntries _startingStore;          // a recorded run's store as it found it
+    std::pair<int, int> _recordedScreen;  // and its screen's size in pixels
     std::unique_ptr<MatchLog::MatchLogger> _matchLog;
     bool _booted = false;
 };

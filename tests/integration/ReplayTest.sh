@@ -76,6 +76,8 @@ sys.exit(0 if json.load(open(sys.argv[1]))["matches"][0]["result"] in ("win", "l
 # The recording keeps its launch options and reads back as a plain script too.
 check "the recording names its seed, scene and length" \
   bash -c "grep -qx '#! seed 3' '$work/r-s3.txt' && grep -qx '#! scene Arena' '$work/r-s3.txt' && grep -qx '#! frames 2401' '$work/r-s3.txt'"
+check "a headless recording names the screen its touches were made on (the reference size)" \
+  bash -c "grep -qx '#! width 1080' '$work/r-s3.txt' && grep -qx '#! height 1920' '$work/r-s3.txt'"
 "$bin" --headless --scene Arena --seed 3 --frames 2401 --script "$work/r-s3.txt" --dump-state "$work/s3.json" \
   --data-dir "$work/ds3" >/dev/null 2>&1
 check "played as a --script with the same seed it gives the same dump" cmp -s "$work/a-s3.json" "$work/s3.json"
@@ -105,6 +107,14 @@ if command -v xvfb-run >/dev/null; then
   check "the windowed replay draws a frame after the last input" test -s "$work/watched.png"
   check "the windowed replay runs the recorded seconds" python3 -c 'import json, sys
 sys.exit(0 if json.load(open(sys.argv[1]))["realTime"] >= 10.9 else 1)' "$work/watched.json"
+  # A headless run through the menu watched in a window: its first touch must still find the
+  # play button (the window opens at the recorded screen's size).
+  "$bin" --headless --seed 7 --seconds 8 --autopilot greedy --record "$work/menu.txt" --data-dir "$work/dm1" \
+    >/dev/null 2>&1
+  xvfb-run -a -s "-screen 0 1080x1920x24" "$bin" --replay "$work/menu.txt" --dump-state "$work/menu-watched.json" \
+    --data-dir "$work/dm2" >/dev/null 2>&1
+  check "a headless run through the menu, watched in a window, reaches the match" \
+    grep -q '"GameplayPanel"' "$work/menu-watched.json"
 else
   echo "skip - no xvfb-run: the windowed replay is not checked"
 fi
