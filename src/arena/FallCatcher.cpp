@@ -23,15 +23,14 @@ void FallCatcher::Update() {
 int FallCatcher::CatchFallen() {
     int caught = 0;
     for (const std::string_view tag : kLooseTags) {
-        GetWorld().FindGameObjectsWithTag(tag, _found);
-        for (Engine::GameObject* o : _found) {
-            auto* body = o->GetComponent<Engine::Rigidbody>();
-            if (body == nullptr || o->Transform().Position().y >= kWorldFloor) continue;
+        GetWorld().ForEachGameObjectWithTag(tag, [&caught](Engine::GameObject& o) {
+            auto* body = o.GetComponent<Engine::Rigidbody>();
+            if (body == nullptr || o.Transform().Position().y >= kWorldFloor) return;
             body->SetVelocity({});
             body->SetAngularVelocity({});
-            o->Transform().SetPosition(Player::RandomDropPoint());
+            o.Transform().SetPosition(Player::RandomDropPoint());
             ++caught;
-        }
+        });
     }
     return caught;
 }

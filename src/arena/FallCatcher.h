@@ -3,13 +3,7 @@
 // the ground, off an edge) is put back over the ground at a drop point and falls again, so
 // nothing falls for ever.
 
-#include <vector>
-
 #include "platform/scene/Component.h"
-
-namespace Engine {
-class GameObject;
-}  // namespace Engine
 
 namespace Arena {
 
@@ -25,7 +19,6 @@ public:
 
 private:
     int _frames = 0;
-    std::vector<Engine::GameObject*> _found;  // kept between checks, so a check allocates nothing
 };
 
 }  // namespace Arena

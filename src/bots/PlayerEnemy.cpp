@@ -169,6 +169,9 @@ void PlayerEnemy::Initialize(const EnemyParams& param, const EnemyActions& actio
             .SetLink(gameObject());
     }
     BindToLifetime(_timers->After(kAttackPlayerDelay, [this] { SetTreeBool(_keys.AttackPlayer, true); }));
+    // The timed effects of the match (speed-up, shield, the fall and the fade after it) bind
+    // their timers here: room for them now.
+    ReserveLifetime(kTimedEffects);
     // A bot fights with its ring only.
     if (Engine::BoxCollider* weapon = Weapon()) GetWorld().Destroy(weapon->gameObject());
     _initialized = true;

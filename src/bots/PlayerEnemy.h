@@ -66,6 +66,7 @@ public:
     static constexpr double kSpeedUpTime = 3.0;
     static constexpr double kShieldTime = 2.0;
     static constexpr double kAttackPlayerDelay = 60.0;
+    static constexpr std::size_t kTimedEffects = 4;  // speed-up, shield, fall, fade
     static constexpr double kFadeDelay = 2.0;
     static constexpr double kFadeTime = 1.0;
     static constexpr int kPlayerReportId = 100;

@@ -109,6 +109,10 @@ void SimpleEnemy::InitOutfit() {
     }
     _transparentMat = _mustascheMesh;
     _transparentMat.insert(_transparentMat.end(), _hatMesh.begin(), _hatMesh.end());
+    // Every part fades on its own copy of its materials when the enemy dies: make the copies
+    // now, with the outfit, rather than in the middle of the match.
+    gameObject().ForEachComponentInChildren<Engine::MeshRenderer>([](Engine::MeshRenderer& r) { (void)r.Materials(); },
+                                                                  true);
 }
 
 void SimpleEnemy::Spawn(Engine::Vector3 pos, const std::vector<Engine::Vector3>& travel) {

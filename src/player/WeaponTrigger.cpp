@@ -53,6 +53,9 @@ void WeaponTrigger::Awake() {
     _god = false;
     _knifeTrigger = nullptr;
     FindCollider(gameObject());
+    // The tags a knife takes later in the match have their lists from the first knife on.
+    GetWorld().DeclareTag("NonWeapon");
+    GetWorld().DeclareTag("WeaponUneq");
 }
 
 void WeaponTrigger::FindCollider(Engine::GameObject& from) {

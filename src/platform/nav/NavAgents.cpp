@@ -291,6 +291,7 @@ int NavigationSystem::AddAgent(NavMeshAgent& agent) {
     } else {
         slot = static_cast<int>(_impl->agents.size());
         _impl->agents.emplace_back();
+        _impl->freeAgents.reserve(_impl->agents.capacity());  // a free list never outgrows its pool
     }
     _impl->agents[static_cast<std::size_t>(slot)] = AgentSlot{};
     _impl->agents[static_cast<std::size_t>(slot)].agent = &agent;

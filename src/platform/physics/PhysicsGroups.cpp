@@ -31,7 +31,8 @@ void PhysicsSystem::Impl::JoinGroup(int slot, const GameObject& parent) {
             freeGroups.pop_back();
         } else {
             g = static_cast<int>(groups.size());
-            groups.emplace_back();
+            groups.emplace_back().members.reserve(kGroupMemberRoom);
+            freeGroups.reserve(groups.capacity());  // a free list never outgrows its pool
         }
         GroupSlot& fresh = groups[static_cast<std::size_t>(g)];
         fresh.live = true;

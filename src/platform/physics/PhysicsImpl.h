@@ -136,6 +136,13 @@ constexpr float kGroupReach = 4.0F;
 // Collider ids in pairs and events: 20 bits of slot, 12 of generation.
 constexpr std::uint32_t kSlotBits = 20;
 constexpr std::uint32_t kSlotMask = (1U << kSlotBits) - 1U;
+// Colliders a body slot has room for when it is first made (a knife: blade and trigger).
+constexpr std::size_t kBodyColliderRoom = 4;
+// Colliders a group has room for when it is first made: a whole ring of knives, however big
+// it grows in a match.
+constexpr std::size_t kGroupMemberRoom = 256;
+// Entries the per-step lists (contacts, query candidates, dynamic bodies) start with room for.
+constexpr std::size_t kStepListRoom = 512;
 
 struct PhysicsSystem::Impl final : btOverlapFilterCallback, IWorldListener {
     Impl(World& w, PhysicsSettings s);

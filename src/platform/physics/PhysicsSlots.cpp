@@ -14,6 +14,7 @@ int PhysicsSystem::Impl::NewColliderSlot(Collider& c) {
         if (colliders.size() > kSlotMask) throw AssertionError("too many colliders");
         slot = static_cast<int>(colliders.size());
         colliders.emplace_back();
+        freeColliders.reserve(colliders.capacity());  // a free list never outgrows its pool
     }
     ColliderSlot& s = colliders[static_cast<std::size_t>(slot)];
     s.collider = &c;
@@ -40,7 +41,12 @@ int PhysicsSystem::Impl::NewBodySlot(Rigidbody& b) {
         freeBodies.pop_back();
     } else {
         slot = static_cast<int>(bodies.size());
-        bodies.emplace_back();
+        // A fresh slot gets room for its colliders now, as its body is made, rather than when
+        // they join it at a later step; reused slots keep theirs.
+        BodySlot& fresh = bodies.emplace_back();
+        fresh.members.reserve(kBodyColliderRoom);
+        fresh.solids.reserve(kBodyColliderRoom);
+        freeBodies.reserve(bodies.capacity());
     }
     BodySlot& s = bodies[static_cast<std::size_t>(slot)];
     s.body = &b;

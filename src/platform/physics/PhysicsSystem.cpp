@@ -32,6 +32,12 @@ PhysicsSystem::Impl::Impl(World& w, PhysicsSettings s) : world(w), settings(std:
     // As many solver passes as resting knives and boxes need; Bullet's 10 cost more for nothing.
     dynamics.getSolverInfo().m_numIterations = 6;
     dynamics.setGravity(ToBt(settings.Gravity));
+    // The per-step lists start with room for a busy arena (every knife of the rain and the
+    // rings in play, their contacts and query candidates), so a step does not grow them.
+    contacts.reserve(kStepListRoom);
+    candidates.reserve(kStepListRoom);
+    dynamicBodies.reserve(kStepListRoom);
+    scratch.reserve(kStepListRoom);
     world.AddListener(this);
 }
 

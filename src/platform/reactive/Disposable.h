@@ -107,6 +107,8 @@ public:
     }
     [[nodiscard]] bool IsDisposed() const { return _disposed; }
     [[nodiscard]] std::size_t Count() const { return _items.size(); }
+    // Makes room for `n` subscriptions now, so adding that many later allocates nothing.
+    void Reserve(std::size_t n) { _items.reserve(n); }
 
 private:
     std::vector<Disposable> _items;

@@ -32,6 +32,7 @@ public:
         s.index = static_cast<std::size_t>(-1);
     }
     [[nodiscard]] const std::vector<T*>& Items() const { return _items; }
+    void Reserve(std::size_t n) { _items.reserve(n); }
     [[nodiscard]] bool Contains(T& item) const {
         const ListSlot& s = item.RenderSlot();
         return s.Listed() && s.index < _items.size() && _items[s.index] == &item;

@@ -22,6 +22,9 @@ RenderScene::RenderScene(ModuleHost& host)
 RenderScene::RenderScene(World& world, ComponentRegistry& registry, std::string meshFolder)
     : _world(world), _meshes(std::move(meshFolder)) {
     RegisterComponents(registry);
+    // Trails and particle effects switch on and off through a match: room for them from the start.
+    Trails.Reserve(kSwitchedListRoom);
+    Particles.Reserve(kSwitchedListRoom);
     _previous = _world.TryGetSystem<RenderScene>();
     _world.SetSystem<RenderScene>(this);
 }

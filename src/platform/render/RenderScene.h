@@ -35,6 +35,8 @@ public:
     ~RenderScene();
 
     static void RegisterComponents(ComponentRegistry& registry);
+    // Trails and particle effects each list room for this many from the start.
+    static constexpr std::size_t kSwitchedListRoom = 64;
 
     // The first enabled camera marked main; null when there is none.
     [[nodiscard]] Camera* MainCamera() const;

@@ -51,6 +51,8 @@ public:
 
     // Ends `d` when this component is destroyed.
     void BindToLifetime(const Disposable& d) { _lifetime.Add(d); }
+    // Makes room for `more` subscriptions to be bound later, so binding them allocates nothing.
+    void ReserveLifetime(std::size_t more) { _lifetime.Reserve(_lifetime.Count() + more); }
 
     [[nodiscard]] std::uint64_t Serial() const { return _serial; }
 

@@ -4,7 +4,11 @@
 
 namespace Engine {
 
-GameObject::GameObject(World& world, std::string name) : _world(world), _name(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name) : _world(world), _name(std::move(name)) {
+    // Room, made with the object, for the few subscriptions bound to it later in its life (a
+    // knife's pickable timer after a knock-off), so binding one then allocates nothing.
+    _lifetime.Reserve(kLifetimeRoom);
+}
 
 GameObject::~GameObject() = default;
 

@@ -82,6 +82,7 @@ private:
     friend class World;
     friend class Transform;
     friend class Component;
+    static constexpr std::size_t kLifetimeRoom = 2;
 
     void OnParentChanged();
     void RefreshActive(bool wasActive);
@@ -163,6 +164,15 @@ void GameObject::ForEachComponentInChildren(F&& visit, bool includeInactive) con
     }
     for (const Engine::Transform* c : _transform.Children())
         c->Owner().ForEachComponentInChildren<T>(visit, includeInactive);
+}
+
+template <class F>
+void World::ForEachGameObjectWithTag(std::string_view tag, F&& visit) const {
+    auto it = _tagIndex.find(tag);
+    if (it == _tagIndex.end()) return;
+    for (GameObject* o = it->second.first; o != nullptr; o = o->_tagNext) {
+        if (!o->_destroyPending && o->ActiveInHierarchy()) visit(*o);
+    }
 }
 
 template <class T>

@@ -31,6 +31,15 @@ void World::TakeSlot(GameObject& object) {
         _freeSlots.pop_back();
     } else {
         slot = &_slots.emplace_back();
+        // None of these ever holds more than one entry per slot: growing them with the slots
+        // keeps destruction from allocating.
+        if (_freeSlots.capacity() < _slots.size()) {
+            const std::size_t room = 2 * _slots.size();
+            _freeSlots.reserve(room);
+            _graveyard.reserve(room);
+            _pendingDestroy.reserve(room);
+            _destroying.reserve(room);
+        }
     }
     slot->object = &object;
     object._slot = slot;
@@ -100,17 +109,12 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    FindGameObjectsWithTag(tag, out);
+    ForEachGameObjectWithTag(tag, [&out](GameObject& o) { out.push_back(&o); });
     return out;
 }
 
-void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
-    out.clear();
-    auto it = _tagIndex.find(tag);
-    if (it == _tagIndex.end()) return;
-    for (GameObject* o = it->second.first; o != nullptr; o = o->_tagNext) {
-        if (!o->_destroyPending && o->ActiveInHierarchy()) out.push_back(o);
-    }
+void World::DeclareTag(std::string_view tag) {
+    if (!_tagIndex.contains(tag)) _tagIndex.emplace(std::string(tag), TagList{});
 }
 
 void World::LinkTag(GameObject& o) {
@@ -196,6 +200,14 @@ void World::OnTagChanged(GameObject& o, std::string_view oldTag) {
 
 void World::OnComponentAttached(Component& c) {
     c._serial = _nextSerial++;
+    // Room in the step lists for every component there is, made as it is attached, so one
+    // that starts later in its life joins them without growing them.
+    if (++_attached > _updaters.capacity()) {
+        _updaters.reserve(2 * _attached);
+        _lateUpdaters.reserve(2 * _attached);
+        _pendingStart.reserve(2 * _attached);
+        _starting.reserve(2 * _attached);
+    }
     for (IWorldListener* l : _listeners) l->OnComponentAdded(c);
 }
 
@@ -269,17 +281,17 @@ void World::SyncActive(GameObject& o) {
 
 void World::RunStart() {
     // Components enabled during a Start wait for the next frame.
-    std::vector<Component*> batch;
-    batch.swap(_pendingStart);
-    for (Component* c : batch) {
+    _starting.swap(_pendingStart);  // both keep their capacity
+    // By index: a Start that attaches components may make room in this list too.
+    for (std::size_t i = 0; i < _starting.size(); ++i) {
+        Component* c = _starting[i];
         if (c->_destroyed || c->_started || !c->IsActiveAndEnabled()) continue;
         c->_started = true;
         if (c->_wantsUpdate) _updaters.push_back(c);
         if (c->_wantsLateUpdate) _lateUpdaters.push_back(c);
         if (c->_wantsStart) c->Start();
     }
-    batch.clear();
-    if (_pendingStart.empty()) _pendingStart.swap(batch);  // keep the capacity
+    _starting.clear();
 }
 
 void World::RunUpdate() {
@@ -304,6 +316,7 @@ void World::EndComponent(Component& c, bool pooled) {
     if (c._destroyed) return;
     if (c._enabledCalled) CallDisable(c);
     c._destroyed = true;
+    if (!pooled && _attached > 0) --_attached;  // a pooled component comes back attached
     if (c._awake) pooled ? c.OnPooled() : c.OnDestroy();
     for (IWorldListener* l : _listeners) l->OnComponentDestroyed(c);
     // A pooled component's bag takes subscriptions again when it comes back.
@@ -421,8 +434,9 @@ void World::FlushDestroyed() {
         }
         _destroyingComponents.clear();
         _destroying.swap(_pendingDestroy);
-        for (const ObjectHandle& h : _destroying) {
-            if (GameObject* o = h.Get()) DestroyNow(*o);
+        // By index: a component's OnDestroy that makes an object may make room in this list.
+        for (std::size_t i = 0; i < _destroying.size(); ++i) {
+            if (GameObject* o = _destroying[i].Get()) DestroyNow(*o);
         }
         _destroying.clear();
     }

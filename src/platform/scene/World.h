@@ -75,8 +75,12 @@ public:
     [[nodiscard]] GameObject* Find(std::string_view name) const;
     [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
     [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
-    // The same into `out` (cleared first), for per-frame callers that keep one list.
-    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    // Makes the list of a tag that objects will take later, so taking it then allocates nothing.
+    void DeclareTag(std::string_view tag);
+    // Calls `visit(GameObject&)` for the same objects in the same order, without making a
+    // list; the visit must not retag or destroy objects.
+    template <class F>
+    void ForEachGameObjectWithTag(std::string_view tag, F&& visit) const;
     template <class T>
     [[nodiscard]] T* FindObjectOfType() const;
     [[nodiscard]] std::size_t ObjectCount() const { return _liveObjects; }
@@ -180,8 +184,10 @@ private:
     std::size_t _liveObjects = 0;
     std::uint64_t _nextSerial = 1;
     std::uint32_t _nextSceneId = 1;
+    std::size_t _attached = 0;  // components attached and not yet destroyed
 
     std::vector<Component*> _pendingStart;
+    std::vector<Component*> _starting;  // the batch RunStart is working through
     std::vector<Component*> _updaters;
     std::vector<Component*> _lateUpdaters;
     bool _listsDirty = false;

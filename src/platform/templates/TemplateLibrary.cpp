@@ -240,6 +240,7 @@ GameObject& TemplateLibrary::InstantiateNode(const TemplateNode& node, const Ins
 
 GameObject& TemplateLibrary::Make(const TemplateNode& node, const std::string& rootName,
                                   const InstantiateOptions& options, GameObject* parked, const ObjectPool* pool) {
+    ++_instancesMade;
     // One list serves every instantiation; one that starts while another configures gets its own.
     std::vector<BuiltComponent> made = std::move(_scratch);
     made.clear();

@@ -11,6 +11,7 @@
 //     "children": [ nodes ],
 //     "template": "OtherTemplate" (a nested copy of that template; the keys above override it) }
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,9 @@ public:
     GameObject& Instantiate(const std::string& name, const InstantiateOptions& options = {});
     // Builds scene-file nodes (already parsed) in one scene.
     GameObject& InstantiateNode(const TemplateNode& node, const InstantiateOptions& options);
+    // How many object trees have been built so far (templates and scene nodes alike, fresh or
+    // taken back from a pool).
+    [[nodiscard]] std::uint64_t InstancesMade() const { return _instancesMade; }
 
     // Parses one node (and its subtree) from a reader; used for scene files too.
     // Messages name the objects by their path of names below `parentPath`.
@@ -129,6 +133,7 @@ private:
     static AssetError TooDeep(const TemplateNode& node);
 
     World& _world;
+    std::uint64_t _instancesMade = 0;
     const ComponentRegistry& _registry;
     std::unordered_map<std::string, TemplateNode> _templates;
     Container* _injector = nullptr;

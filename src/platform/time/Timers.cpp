@@ -25,16 +25,23 @@ Observable<std::int64_t> Timers::Interval(double period, TimeKind kind) {
     return Make(period, period > 0.0 ? period : Time::kFixedStep, kind);
 }
 
+void Timers::Grow(std::size_t entries) {
+    Pool& pool = *_pool;
+    const std::size_t from = pool.slots.size();
+    pool.slots.resize(from + entries);
+    pool.free.reserve(pool.slots.size());
+    _due.reserve(pool.slots.size());
+    for (std::size_t i = pool.slots.size(); i > from; --i) {
+        pool.slots[i - 1].index = static_cast<std::uint32_t>(i - 1);
+        pool.free.push_back(static_cast<std::uint32_t>(i - 1));
+    }
+}
+
 Timers::Entry& Timers::Start(double first, double period, TimeKind kind) {
     Pool& pool = *_pool;
-    std::uint32_t index = 0;
-    if (!pool.free.empty()) {
-        index = pool.free.back();
-        pool.free.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(pool.slots.size());
-        pool.slots.emplace_back().index = index;
-    }
+    if (pool.free.empty()) Grow(pool.slots.size());
+    const std::uint32_t index = pool.free.back();
+    pool.free.pop_back();
     Entry& e = pool.slots[index];
     e.due = _time.Now(kind) + first;
     e.period = period;

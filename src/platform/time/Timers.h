@@ -18,7 +18,7 @@ namespace Engine {
 
 class Timers {
 public:
-    explicit Timers(const Time& time) : _time(time), _pool(std::make_shared<Pool>()) {}
+    explicit Timers(const Time& time) : _time(time), _pool(std::make_shared<Pool>()) { Grow(kFirstRoom); }
     Timers(const Timers&) = delete;
     Timers& operator=(const Timers&) = delete;
 
@@ -57,6 +57,9 @@ private:
         void DisposeEntry(std::uint32_t index, std::uint32_t generation) override;
         [[nodiscard]] bool EntryDisposed(std::uint32_t index, std::uint32_t generation) const override;
     };
+    // The pool starts with room for this many entries and doubles when they are all in use.
+    static constexpr std::size_t kFirstRoom = 128;
+    void Grow(std::size_t entries);
     Entry& Start(double first, double period, TimeKind kind);
     Observable<std::int64_t> Make(double first, double period, TimeKind kind);
 

@@ -71,15 +71,19 @@ Color Unpack<Color>(const float* in) {
 bool IsRotation(TweenKind k) { return k == TweenKind::Rotate || k == TweenKind::LocalRotate; }
 }  // namespace
 
+void TweenSystem::Grow(std::size_t slots) {
+    const std::size_t from = _slots.size();
+    _slots.resize(from + slots);
+    _free.reserve(_slots.size());
+    _active.reserve(_slots.size());
+    // Handed out lowest first, as a pool that grows one slot at a time would.
+    for (std::size_t i = _slots.size(); i > from; --i) _free.push_back(static_cast<std::uint32_t>(i - 1));
+}
+
 Tween TweenSystem::Make(TweenKind kind, float duration, const GameObject* target) {
-    std::uint32_t index = 0;
-    if (!_free.empty()) {
-        index = _free.back();
-        _free.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(_slots.size());
-        _slots.emplace_back();
-    }
+    if (_free.empty()) Grow(_slots.size());
+    const std::uint32_t index = _free.back();
+    _free.pop_back();
     Data& t = _slots[index];
     const std::uint32_t generation = t.generation;
     std::vector<Vector3> points = std::move(t.shake.points);

@@ -23,7 +23,7 @@ class Transform;
 
 class TweenSystem {
 public:
-    explicit TweenSystem(const Time& time) : _time(time) {}
+    explicit TweenSystem(const Time& time) : _time(time) { Grow(kFirstRoom); }
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
 
@@ -92,6 +92,10 @@ private:
         std::uint32_t generation;
     };
 
+    // The pool starts with room for this many tweens and doubles when they are all in use, so
+    // a match's busiest moments (every dying enemy fading all its parts) find slots ready.
+    static constexpr std::size_t kFirstRoom = 256;
+    void Grow(std::size_t slots);
     Tween Make(detail::TweenKind kind, float duration, const GameObject* target);
     Tween MakeTransform(detail::TweenKind kind, Transform& t, Vector3 end, float duration);
     template <class V>

@@ -3,24 +3,48 @@
 #include <unistd.h>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Application.h"
+#include "core/Signals.h"
 #include "platform/base/Log.h"
+#include "platform/di/Container.h"
+#include "platform/di/SignalBus.h"
+#include "platform/loading/SceneManager.h"
 #include "platform/physics/BulletHeap.h"
+#include "platform/templates/TemplateLibrary.h"
 #include "support/MallocCounter.h"
 
 namespace {
 
 struct FrameCounts {
-    int frames = 0;
-    int allocating = 0;  // frames with any C allocation
-    int physics = 0;     // frames in which the physics library asked the system heap
-    std::string first;   // the first frame that asked, and how often
+    int frames = 0;                   // of the match after its first second, up to the frame it ends in
+    int allocating = 0;               // frames with any C allocation
+    int allocatingWithoutMaking = 0;  // ... among those that made nothing from a template and
+                                      // in which the physics library did not ask the system
+    int making = 0;                   // frames that made something from a template
+    int physics = 0;                  // frames in which the physics library asked the system heap
+    std::string first;                // the first frame that allocated without making anything
 };
 
+// Ends `over` when the match announces its result (a win, a loss or the clock).
+std::vector<Engine::SignalSubscription> HearTheEnd(Engine::Runtime& rt, bool& over) {
+    std::vector<Engine::SignalSubscription> heard;
+    for (Engine::SceneInfo* scene : rt.Scenes().LoadedScenes()) {
+        Engine::Container* scope = rt.Scenes().ScopeOf(*scene);
+        auto* bus = scope != nullptr ? scope->TryResolve<Engine::SignalBus>() : nullptr;
+        if (bus == nullptr || !bus->IsDeclared<Signals::OnGameOverSignal>()) continue;
+        heard.push_back(bus->Connect<Signals::OnGameOverSignal>([&over](const auto&) { over = true; }));
+        heard.push_back(bus->Connect<Signals::OnWaveCompleteSignal>([&over](const auto&) { over = true; }));
+    }
+    return heard;
+}
+
 // Runs a seeded headless match in the arena frame by frame after its first second (the
-// match starts 2 s into the run) and counts, per frame, the C allocations of the whole
-// process (malloc included) and the physics library's requests of the system heap.
+// match starts 2 s into the run) until it ends, and counts, per frame, the C allocations of
+// the whole process (malloc included), the objects made from templates and the physics
+// library's requests of the system heap. The frame the match ends in (its result screen
+// opens, the profile is saved) is not counted.
 FrameCounts RunMatch(std::uint64_t seed, int seconds) {
     App::CommandLine c;
     c.Headless = true;
@@ -35,15 +59,25 @@ FrameCounts RunMatch(std::uint64_t seed, int seconds) {
         App::Application app(c);
         app.Boot();
         for (int i = 0; i < 180; ++i) app.Frame();
-        for (int i = 180; i < 180 + seconds * 60; ++i) {
+        bool over = false;
+        const std::vector<Engine::SignalSubscription> end = HearTheEnd(app.GetRuntime(), over);
+        EXPECT_FALSE(end.empty()) << "the match's result is heard";
+        const auto& library = app.GetRuntime().AppScope().Resolve<Engine::TemplateLibrary>();
+        for (int i = 180; i < 180 + seconds * 60 && !over; ++i) {
             const std::size_t physics = Engine::BulletHeap::SystemRequests();
+            const std::uint64_t made = library.InstancesMade();
             const TestSupport::MallocScope scope;
             app.Frame();
             const std::size_t n = scope.Count();
+            if (over) break;
+            const bool making = library.InstancesMade() != made;
+            const bool physicsAsked = Engine::BulletHeap::SystemRequests() != physics;
             ++out.frames;
+            out.making += making ? 1 : 0;
             out.allocating += n > 0 ? 1 : 0;
-            if (Engine::BulletHeap::SystemRequests() == physics) continue;
-            ++out.physics;
+            out.physics += physicsAsked ? 1 : 0;
+            if (n == 0 || making || physicsAsked) continue;
+            ++out.allocatingWithoutMaking;
             if (out.first.empty()) out.first = "frame " + std::to_string(i) + ": " + std::to_string(n) + " allocations";
         }
     }
@@ -52,18 +86,22 @@ FrameCounts RunMatch(std::uint64_t seed, int seconds) {
     return out;
 }
 
-// The physics library's pair caches, collision algorithms and manifolds come and go with
-// every knife that falls, lies and is picked up: through the whole match after its first
-// second they come from its own heap, which asks the system only when one of the library's
-// arrays grows past its largest size so far (it asked about a thousand times before).
-// What else still allocates is the game's own making of objects, tags and tweens.
-TEST(MatchAllocations, AfterTheFirstSecondThePhysicsLibraryAllocatesFromItsOwnHeap) {
+// Through the whole match after its first second, up to its result, frames that make nothing
+// from a template allocate nothing at all: tags, lists, tweens, timers, fades, bodies and
+// rings reuse what the first second made. Making objects from templates still allocates, and
+// so does the physics library in the few frames where one of its own arrays grows past its
+// largest size so far (its pair caches, collision algorithms and manifolds otherwise come
+// from its own heap): those frames are counted apart.
+TEST(MatchAllocations, AfterTheFirstSecondOnlyMakingObjectsFromTemplatesAllocates) {
     if (!TestSupport::MallocCounted()) GTEST_SKIP() << "the address sanitizer owns the allocator";
     for (const std::uint64_t seed : {1U, 7U}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
         const FrameCounts counts = RunMatch(seed, 87);
-        EXPECT_EQ(counts.frames, 87 * 60);
+        EXPECT_GT(counts.frames, 60 * 60) << "most of the match is played";
         EXPECT_GT(counts.allocating, 0) << "the count sees every C allocation, the game's own too";
-        EXPECT_LT(counts.physics, 10) << "seed " << seed << ", first at " << counts.first;
+        EXPECT_EQ(counts.allocatingWithoutMaking, 0)
+            << "first at " << counts.first << "; " << counts.making << " frames made objects";
+        EXPECT_LT(counts.physics, 10);
     }
 }
 

@@ -181,11 +181,11 @@ TEST(Scene, TagsCompareByIdAsByName) {
 
 // Names of the objects found with `tag`, in the order the world gives them.
 std::string Tagged(const Engine::World& world, std::string_view tag) {
-    std::vector<GameObject*> found{nullptr};  // a stale entry: the list form clears it first
-    world.FindGameObjectsWithTag(tag, found);
     std::string names;
-    for (const GameObject* o : found) names += o->Name();
-    EXPECT_EQ(names.size(), world.FindGameObjectsWithTag(tag).size()) << "both forms find the same";
+    world.ForEachGameObjectWithTag(tag, [&names](const GameObject& o) { names += o.Name(); });
+    std::string listed;
+    for (const GameObject* o : world.FindGameObjectsWithTag(tag)) listed += o->Name();
+    EXPECT_EQ(names, listed) << "both forms find the same";
     return names;
 }
 
