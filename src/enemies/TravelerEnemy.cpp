@@ -34,6 +34,8 @@ void TravelerEnemy::Initialize(const EnemyParams& param, const EnemyActions& act
     for (Engine::MeshRenderer* r : Body()) {
         for (const std::shared_ptr<Engine::Material>& m : r->Materials()) m->SetFloat("_Mode", 0.0F);
     }
+    // The hit cooldown, the fade after the fall and its end bind their timers: room for them now.
+    ReserveLifetime(kTimedSteps);
 }
 
 void TravelerEnemy::Update() {

@@ -26,6 +26,7 @@ public:
     static constexpr double kFadeDelay = 2.0;
     static constexpr float kFadeTime = 1.0F;
     static constexpr double kHitCooldown = 0.5;
+    static constexpr std::size_t kTimedSteps = 3;  // hit cooldown, fade, end of the fade
 
     void Construct(Engine::SignalBus* bus, Engine::Timers* timers, Engine::TemplateLibrary* library,
                    Engine::TweenSystem* tweens);

@@ -39,6 +39,8 @@ void World::TakeSlot(GameObject& object) {
             _graveyard.reserve(room);
             _pendingDestroy.reserve(room);
             _destroying.reserve(room);
+            // A dying object passes through its scene's roots as it leaves its parent.
+            for (const auto& s : _scenes) s->Roots.reserve(room);
         }
     }
     slot->object = &object;
@@ -154,6 +156,7 @@ SceneInfo& World::CreateScene(std::string name, int buildIndex) {
     scene->Name = std::move(name);
     scene->BuildIndex = buildIndex;
     scene->Id = _nextSceneId++;
+    scene->Roots.reserve(2 * _slots.size());
     _scenes.push_back(std::move(scene));
     return *_scenes.back();
 }

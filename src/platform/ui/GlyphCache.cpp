@@ -55,6 +55,10 @@ bool GlyphCache::NewFrame() {
     return deferred;
 }
 
+void GlyphCache::BakeAhead() {
+    for (; _nextAhead < 127 && _budget > 0 && !_full; ++_nextAhead) Get(_nextAhead);
+}
+
 const GlyphInfo* GlyphCache::Get(std::uint32_t codePoint) {
     if (codePoint < 128) {
         if (_asciiBaked[codePoint]) return &_asciiSlots[codePoint];

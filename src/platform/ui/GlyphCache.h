@@ -39,6 +39,10 @@ public:
     const GlyphInfo* Get(std::uint32_t codePoint);
     // Starts a frame's baking budget; true when glyphs were put off since the last call.
     bool NewFrame();
+    // Spends what is left of this frame's budget on printable ASCII glyphs not baked yet, so
+    // the texts shown later (names, counts, messages) find theirs ready and baking, which
+    // allocates, is over within the first frames.
+    void BakeAhead();
     [[nodiscard]] float Ascent() const { return _ascent; }
     [[nodiscard]] float Descent() const { return _descent; }
     [[nodiscard]] float LineHeight() const { return _ascent - _descent + _lineGap; }
@@ -56,6 +60,7 @@ private:
     std::array<GlyphInfo, 128> _asciiSlots{};
     std::array<bool, 128> _asciiBaked{};
     std::size_t _asciiCount = 0;
+    std::uint32_t _nextAhead = ' ';  // the next code point BakeAhead looks at
     std::unordered_map<std::uint32_t, GlyphInfo> _glyphs;
     OverlayTexture _texture;
     std::uint32_t _fallback = '?';

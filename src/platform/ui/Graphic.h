@@ -25,6 +25,11 @@ struct MeshVertex {
 
 class Graphic : public Widget {
 public:
+    // Room for one quad from the start: a plain picture first shown in the middle of a match
+    // builds its mesh without allocating.
+    Graphic() { _mesh.reserve(kQuadVertices); }
+    static constexpr std::size_t kQuadVertices = 4;
+
     [[nodiscard]] Color GetColor() const { return _color; }
     void SetColor(Color c);
     [[nodiscard]] float Alpha() const { return _color.a; }
@@ -43,6 +48,8 @@ public:
     [[nodiscard]] std::uint64_t BuildCount() const { return _builds; }
 
 protected:
+    void ReserveMesh(std::size_t vertices) { _mesh.reserve(vertices); }
+
     virtual void BuildMesh(const Rect& rect, std::vector<MeshVertex>& out) = 0;
     static void AddQuad(std::vector<MeshVertex>& out, Rect pos, Rect uv, Color color, float mode = 0,
                         Color outlineColor = {}, float outline = 0);

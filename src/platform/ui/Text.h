@@ -27,6 +27,15 @@ enum class VAlign { Top, Middle, Bottom };
 
 class Text : public Graphic {
 public:
+    // Room from the start for a short text with its shadow (a name, a count, a kill message),
+    // so one that changes or first shows in the middle of a match lays out without allocating.
+    static constexpr std::size_t kShortText = 16;
+    Text() {
+        _chars.reserve(kShortText);
+        _lines.reserve(2);
+        ReserveMesh(2 * kShortText * kQuadVertices);
+    }
+
     struct Def {
         std::string text;
         float fontSize = 44.0F;

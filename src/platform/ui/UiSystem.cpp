@@ -120,8 +120,8 @@ bool UiSystem::Changed() const {
 
 void UiSystem::Refresh() {
     if (_glyphs->NewFrame()) _dirty = true;  // glyphs put off last frame can be baked now
-    if (!Changed()) return;
-    Rebuild();
+    if (Changed()) Rebuild();
+    _glyphs->BakeAhead();
 }
 
 void UiSystem::Rebuild() {
