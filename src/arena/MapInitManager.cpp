@@ -135,6 +135,9 @@ void MapInitManager::Awake() {
 }
 
 void MapInitManager::Start() {
+    // The power-ups that fall later have their tag lists from the start.
+    GetWorld().DeclareTag("SpeedUp");
+    GetWorld().DeclareTag("Shield");
     PlaceBridges(false);
     PlaceHouses(false);
     PlaceRandomObjects(false);

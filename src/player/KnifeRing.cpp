@@ -82,6 +82,9 @@ Engine::GameObject* KnifeRing::MakeKnife(Engine::Vector3 position) {
 }
 
 void KnifeRing::InitKnives() {
+    // Room for a ring as big as a match lets it grow, so gathering knives allocates nothing.
+    _knivesObjects.reserve(kRingRoom);
+    if (Engine::GameObject* container = _knives.Get()) container->Transform().ReserveChildren(kRingRoom);
     const Engine::Vector3 center = Center();
     for (int i = 0; i < _knivesCount; ++i) {
         const float angle = 360.0F / static_cast<float>(_knivesCount) * static_cast<float>(i);

@@ -26,6 +26,7 @@ namespace Player {
 class KnifeRing {
 public:
     static constexpr int kStartKnives = 5;
+    static constexpr std::size_t kRingRoom = 128;
     static constexpr float kStartRadius = 0.3F;
     static constexpr float kHeight = 0.6F;        // absolute world height of the ring
     static constexpr float kSpinPerFrame = 5.0F;  // degrees, per frame rather than per second

@@ -143,11 +143,12 @@ void GameplayPanel::OnTimer(int seconds) {
 
 void GameplayPanel::StopTheGame(void (GameplayPanel::*done)()) {
     Engine::Time* time = _time;
+    _whenStopped = done;  // kept here, so the callback holds the screen alone
     // Tied to the screen: once the match controller has destroyed it, no result follows.
     _tweens->To([time] { return time->TimeScale(); }, [time](float v) { time->SetTimeScale(v); }, 0.0F, kStopTime)
         .SetUnscaled()
         .SetLink(gameObject())
-        .OnComplete([this, done] { (this->*done)(); });
+        .OnComplete([this] { (this->*_whenStopped)(); });
 }
 
 void GameplayPanel::RecordClockLoss() {

@@ -112,6 +112,7 @@ private:
     RowCounts _scores{};
     std::array<bool, kRivals> _dead{};
     int _deadPlayers = 0;
+    void (GameplayPanel::*_whenStopped)() = nullptr;  // the result announced once time has stopped
     // The place each row was last sent to, so that an unchanged table starts no tweens; the
     // template lays row i out at place i.
     std::array<int, kTableRows> _rowPlace{0, 1, 2, 3, 4};

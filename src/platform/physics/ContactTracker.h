@@ -20,6 +20,12 @@ struct ContactEvent {
 
 class ContactTracker {
 public:
+    // Room from the start for the pairs of a busy arena, so a step does not grow the lists.
+    static constexpr std::size_t kPairRoom = 1024;
+    ContactTracker() {
+        _current.reserve(kPairRoom);
+        _previous.reserve(kPairRoom);
+    }
     void BeginStep() { _current.clear(); }
     // Records one pair of this step; `contact` indexes the caller's contact data.
     void Add(std::uint32_t a, std::uint32_t b, bool trigger, int contact);

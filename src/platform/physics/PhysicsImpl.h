@@ -138,6 +138,8 @@ constexpr std::uint32_t kSlotBits = 20;
 constexpr std::uint32_t kSlotMask = (1U << kSlotBits) - 1U;
 // Colliders a body slot has room for when it is first made (a knife: blade and trigger).
 constexpr std::size_t kBodyColliderRoom = 4;
+// Body slots the pool first makes at once.
+constexpr std::size_t kFirstBodies = 64;
 // Colliders a group has room for when it is first made: a whole ring of knives, however big
 // it grows in a match.
 constexpr std::size_t kGroupMemberRoom = 256;
@@ -161,6 +163,7 @@ struct PhysicsSystem::Impl final : btOverlapFilterCallback, IWorldListener {
     // Slots (PhysicsSlots.cpp).
     int NewColliderSlot(Collider& c);
     void FreeColliderSlot(int slot);
+    void GrowBodies(std::size_t more);
     int NewBodySlot(Rigidbody& b);
     void FreeBodySlot(int slot);
     void QueueCollider(int slot);

@@ -1,5 +1,7 @@
 // Slots of colliders and bodies, the change queues and the scene hooks.
 
+#include <algorithm>
+
 #include "platform/physics/PhysicsImpl.h"
 #include "platform/scene/GameObject.h"
 
@@ -34,20 +36,24 @@ void PhysicsSystem::Impl::FreeColliderSlot(int slot) {
     if (!s.queued) freeColliders.push_back(slot);
 }
 
-int PhysicsSystem::Impl::NewBodySlot(Rigidbody& b) {
-    int slot = 0;
-    if (!freeBodies.empty()) {
-        slot = freeBodies.back();
-        freeBodies.pop_back();
-    } else {
-        slot = static_cast<int>(bodies.size());
-        // A fresh slot gets room for its colliders now, as its body is made, rather than when
-        // they join it at a later step; reused slots keep theirs.
-        BodySlot& fresh = bodies.emplace_back();
-        fresh.members.reserve(kBodyColliderRoom);
-        fresh.solids.reserve(kBodyColliderRoom);
-        freeBodies.reserve(bodies.capacity());
+void PhysicsSystem::Impl::GrowBodies(std::size_t more) {
+    const std::size_t from = bodies.size();
+    bodies.resize(from + more);
+    // Fresh slots get room for their colliders now rather than when they join at a later step;
+    // handed out lowest first, as a pool growing one slot at a time would.
+    for (std::size_t i = bodies.size(); i > from; --i) {
+        bodies[i - 1].members.reserve(kBodyColliderRoom);
+        bodies[i - 1].solids.reserve(kBodyColliderRoom);
     }
+    freeBodies.reserve(bodies.size());
+    for (std::size_t i = bodies.size(); i > from; --i) freeBodies.push_back(static_cast<int>(i - 1));
+}
+
+int PhysicsSystem::Impl::NewBodySlot(Rigidbody& b) {
+    // The pool doubles when every slot is in use, so a match's later bodies find slots ready.
+    if (freeBodies.empty()) GrowBodies(std::max<std::size_t>(bodies.size(), kFirstBodies));
+    const int slot = freeBodies.back();
+    freeBodies.pop_back();
     BodySlot& s = bodies[static_cast<std::size_t>(slot)];
     s.body = &b;
     s.force = s.impulse = s.velocity = s.angularVelocity = s.carriedLinear = s.carriedAngular = btVector3(0, 0, 0);

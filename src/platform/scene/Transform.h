@@ -57,6 +57,8 @@ public:
     [[nodiscard]] std::size_t ChildCount() const { return _children.size(); }
     [[nodiscard]] Transform* GetChild(std::size_t i) const { return _children.at(i); }
     [[nodiscard]] const std::vector<Transform*>& Children() const { return _children; }
+    // Makes room for `n` children, so parenting that many later allocates nothing.
+    void ReserveChildren(std::size_t n) { _children.reserve(n); }
     // Finds a descendant by a slash-separated path of names ("Body/Head").
     [[nodiscard]] Transform* Find(std::string_view path) const;
     [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;

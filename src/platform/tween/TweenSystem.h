@@ -95,6 +95,7 @@ private:
     // The pool starts with room for this many tweens and doubles when they are all in use, so
     // a match's busiest moments (every dying enemy fading all its parts) find slots ready.
     static constexpr std::size_t kFirstRoom = 256;
+    static constexpr std::size_t kSequenceRoom = 4;
     void Grow(std::size_t slots);
     Tween Make(detail::TweenKind kind, float duration, const GameObject* target);
     Tween MakeTransform(detail::TweenKind kind, Transform& t, Vector3 end, float duration);

@@ -18,13 +18,12 @@
 namespace {
 
 struct FrameCounts {
-    int frames = 0;                   // of the match after its first second, up to the frame it ends in
-    int allocating = 0;               // frames with any C allocation
-    int allocatingWithoutMaking = 0;  // ... among those that made nothing from a template and
-                                      // in which the physics library did not ask the system
-    int making = 0;                   // frames that made something from a template
-    int physics = 0;                  // frames in which the physics library asked the system heap
-    std::string first;                // the first frame that allocated without making anything
+    int frames = 0;          // of the match after its first second, up to the frame it ends in
+    int allocating = 0;      // frames with any C allocation, but for those the physics library asked
+    int making = 0;          // frames that made objects from templates (their pools included)
+    int physics = 0;         // frames in which the physics library asked the system heap
+    std::size_t ending = 0;  // C allocations in the frame the match ends in (its result)
+    std::string first;       // the first frame that allocated, and how often
 };
 
 // Ends `over` when the match announces its result (a win, a loss or the clock).
@@ -41,10 +40,10 @@ std::vector<Engine::SignalSubscription> HearTheEnd(Engine::Runtime& rt, bool& ov
 }
 
 // Runs a seeded headless match in the arena frame by frame after its first second (the
-// match starts 2 s into the run) until it ends, and counts, per frame, the C allocations of
+// match starts 2 s into the run) until it ends (within `seconds`), and counts, per frame, the C allocations of
 // the whole process (malloc included), the objects made from templates and the physics
 // library's requests of the system heap. The frame the match ends in (its result screen
-// opens, the profile is saved) is not counted.
+// opens, the profile is saved) is counted apart.
 FrameCounts RunMatch(std::uint64_t seed, int seconds) {
     App::CommandLine c;
     c.Headless = true;
@@ -69,15 +68,16 @@ FrameCounts RunMatch(std::uint64_t seed, int seconds) {
             const TestSupport::MallocScope scope;
             app.Frame();
             const std::size_t n = scope.Count();
-            if (over) break;
-            const bool making = library.InstancesMade() != made;
+            if (over) {
+                out.ending = n;
+                break;
+            }
             const bool physicsAsked = Engine::BulletHeap::SystemRequests() != physics;
             ++out.frames;
-            out.making += making ? 1 : 0;
-            out.allocating += n > 0 ? 1 : 0;
+            out.making += library.InstancesMade() != made ? 1 : 0;
             out.physics += physicsAsked ? 1 : 0;
-            if (n == 0 || making || physicsAsked) continue;
-            ++out.allocatingWithoutMaking;
+            if (n == 0 || physicsAsked) continue;
+            ++out.allocating;
             if (out.first.empty()) out.first = "frame " + std::to_string(i) + ": " + std::to_string(n) + " allocations";
         }
     }
@@ -86,21 +86,21 @@ FrameCounts RunMatch(std::uint64_t seed, int seconds) {
     return out;
 }
 
-// Through the whole match after its first second, up to its result, frames that make nothing
-// from a template allocate nothing at all: tags, lists, tweens, timers, fades, bodies and
-// rings reuse what the first second made. Making objects from templates still allocates, and
-// so does the physics library in the few frames where one of its own arrays grows past its
-// largest size so far (its pair caches, collision algorithms and manifolds otherwise come
-// from its own heap): those frames are counted apart.
-TEST(MatchAllocations, AfterTheFirstSecondOnlyMakingObjectsFromTemplatesAllocates) {
+// Through the whole match after its first second, up to its result, no frame allocates: tags,
+// lists, tweens, timers, fades, bodies, rings and texts reuse what the first second made, and
+// the knives and power-ups made all match long come from their pools. The one exception is
+// the physics library in the few frames where one of its own arrays grows past its largest
+// size so far (its pair caches, collision algorithms and manifolds otherwise come from its
+// own heap): those frames are counted apart.
+TEST(MatchAllocations, AfterTheFirstSecondNoFrameAllocates) {
     if (!TestSupport::MallocCounted()) GTEST_SKIP() << "the address sanitizer owns the allocator";
     for (const std::uint64_t seed : {1U, 7U}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const FrameCounts counts = RunMatch(seed, 87);
+        const FrameCounts counts = RunMatch(seed, 95);
         EXPECT_GT(counts.frames, 60 * 60) << "most of the match is played";
-        EXPECT_GT(counts.allocating, 0) << "the count sees every C allocation, the game's own too";
-        EXPECT_EQ(counts.allocatingWithoutMaking, 0)
-            << "first at " << counts.first << "; " << counts.making << " frames made objects";
+        EXPECT_GT(counts.making, 60) << "objects are made all match long";
+        EXPECT_GT(counts.ending, 0U) << "the count sees the game's own allocations: the result's";
+        EXPECT_EQ(counts.allocating, 0) << "first at " << counts.first;
         EXPECT_LT(counts.physics, 10);
     }
 }
