@@ -4,13 +4,7 @@
 set -u
 bin=$1
 assets=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() { # description, condition...
-  local what=$1; shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fail=1; fi
-}
+. "$(dirname "$0")/Checks.sh"
 
 # Start-up: the log lines in order and in the log format.
 "$bin" --headless --seconds 3 --log-file "$work/L" --data-dir "$work/data" >/dev/null 2>&1

@@ -6,13 +6,7 @@
 set -u
 bin=$1
 src=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() { # description, condition...
-  local what=$1; shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fail=1; fi
-}
+. "$(dirname "$0")/Checks.sh"
 
 "$bin" --headless --scene Arena --seed 7 --seconds 95 --assets "$src/assets" --data-dir "$work/data" \
   --dump-state "$work/dump.json" --match-log "$work/log.json" >"$work/out" 2>&1

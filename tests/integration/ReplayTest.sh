@@ -5,19 +5,13 @@
 # Usage: ReplayTest.sh <tamberlok binary>
 set -u
 bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
+. "$(dirname "$0")/Checks.sh"
 # Two match logs agree on every match (the run's header names the autopilot, which a replay
 # plays as recorded touches).
 same_log() {
   python3 -c 'import json, sys
 a, b = (json.load(open(f)) for f in sys.argv[1:3])
 sys.exit(0 if all(a.get(k) == b.get(k) for k in ("seed", "matches")) and a["matches"] else 1)' "$1" "$2"
-}
-check() { # description, condition...
-  local what=$1; shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fail=1; fi
 }
 
 cat >"$work/steer.txt" <<'SCRIPT'

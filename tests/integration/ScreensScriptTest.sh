@@ -4,13 +4,7 @@
 # the screen stores shows in the state dump. Usage: ScreensScriptTest.sh <tamberlok binary>
 set -u
 bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() { # description, condition...
-  local what=$1; shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fail=1; fi
-}
+. "$(dirname "$0")/Checks.sh"
 hud_text() { # dump, widget path: the widget's text in the dump's hud
   grep -A2 "\"path\": \"$2\"" "$1" | sed -n 's/^ *"text": "\(.*\)",$/\1/p'
 }
