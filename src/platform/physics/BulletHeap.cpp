@@ -20,7 +20,7 @@ constexpr std::uint32_t kLarge = 0xFFFFFFFFU;
 // class's blocks so far (at least kFirstSlabBytes): a growing world asks the system heap a
 // few times, not once for every new body and pair.
 constexpr std::size_t kSlabbedUpTo = 4096;
-constexpr std::size_t kFirstSlabBytes = 64 * 1024;
+constexpr std::size_t kFirstSlabBytes = 256 * 1024;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -44,6 +44,14 @@ std::uint32_t ClassOf(std::size_t bytes) {
     for (std::size_t c = kSmallest; c < bytes && k < kClasses; c <<= 1U) ++k;
     return k < kClasses ? k : kLarge;
 }
+
+// Blocks past the slabbed sizes (the library's growing arrays: solver pools, pair caches)
+// are made one at a time; this many of each class up to kAheadUpTo are made at install, so
+// that an array growing past its largest size so far in the middle of a match takes a block
+// made before it. Memory the game never grows into is only address space: a block is
+// touched at its first bytes until it is used.
+constexpr std::size_t kAheadPerClass = 4;
+constexpr std::size_t kAheadUpTo = 1024 * 1024;
 
 // Puts a new slab of class k's blocks on its free list (the lock is held).
 void Refill(Heap& h, std::uint32_t k) {
@@ -95,11 +103,26 @@ void Release(void* memory) {
     h.free[k] = f;
 }
 
+// Makes kAheadPerClass blocks of each class above the slabbed sizes up to kAheadUpTo.
+void MakeAhead(Heap& h) {
+    const std::lock_guard<std::mutex> guard(h.lock);
+    for (std::uint32_t k = 0; k < kClasses && (kSmallest << k) <= kAheadUpTo; ++k) {
+        if ((kSmallest << k) <= kSlabbedUpTo) continue;
+        for (std::size_t i = 0; i < kAheadPerClass; ++i) {
+            auto* f = static_cast<FreeBlock*>(std::malloc(kSmallest << k));
+            if (f == nullptr) return;
+            ++h.systemRequests;
+            f->next = h.free[k];
+            h.free[k] = f;
+        }
+    }
+}
+
 }  // namespace
 
 void Install() {
     static const bool installed = [] {
-        TheHeap();
+        MakeAhead(TheHeap());
         btAlignedAllocSetCustom(Allocate, Release);
         return true;
     }();

@@ -2,8 +2,10 @@
 // Bullet's heap, recycled: every allocation the physics library makes (its pair caches,
 // collision algorithms, manifold pools and growing arrays) is served from free lists kept
 // per size class and refilled a growing slab at a time, so that bodies coming and going
-// need nothing from the system heap, and a world that grows asks it only now and then. Installed once per process,
-// before the first Bullet object is made (PhysicsSystem does it).
+// need nothing from the system heap, and a world that grows asks it only now and then; a few
+// blocks of each larger size are made at install for the arrays that grow past their largest
+// size so far. Installed once per process, before the first Bullet object is made
+// (PhysicsSystem does it).
 
 #include <cstddef>
 

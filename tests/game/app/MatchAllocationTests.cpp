@@ -88,10 +88,9 @@ FrameCounts RunMatch(std::uint64_t seed, int seconds) {
 
 // Through the whole match after its first second, up to its result, no frame allocates: tags,
 // lists, tweens, timers, fades, bodies, rings and texts reuse what the first second made, and
-// the knives and power-ups made all match long come from their pools. The one exception is
-// the physics library in the few frames where one of its own arrays grows past its largest
-// size so far (its pair caches, collision algorithms and manifolds otherwise come from its
-// own heap): those frames are counted apart.
+// the knives and power-ups made all match long come from their pools. The physics library's
+// own heap is counted apart: its pair caches, collision algorithms, manifolds and growing
+// arrays take blocks it made before the match, so it never asks the system heap either.
 TEST(MatchAllocations, AfterTheFirstSecondNoFrameAllocates) {
     if (!TestSupport::MallocCounted()) GTEST_SKIP() << "the address sanitizer owns the allocator";
     for (const std::uint64_t seed : {1U, 7U}) {
@@ -101,7 +100,7 @@ TEST(MatchAllocations, AfterTheFirstSecondNoFrameAllocates) {
         EXPECT_GT(counts.making, 60) << "objects are made all match long";
         EXPECT_GT(counts.ending, 0U) << "the count sees the game's own allocations: the result's";
         EXPECT_EQ(counts.allocating, 0) << "first at " << counts.first;
-        EXPECT_LT(counts.physics, 10);
+        EXPECT_EQ(counts.physics, 0);
     }
 }
 
