@@ -25,6 +25,8 @@ public:
     ContactTracker() {
         _current.reserve(kPairRoom);
         _previous.reserve(kPairRoom);
+        _stays.reserve(kPairRoom);
+        _exits.reserve(kPairRoom);
     }
     void BeginStep() { _current.clear(); }
     // Records one pair of this step; `contact` indexes the caller's contact data.

@@ -93,7 +93,7 @@ FrameCounts RunMatch(std::uint64_t seed, int seconds) {
 // arrays take blocks it made before the match, so it never asks the system heap either.
 TEST(MatchAllocations, AfterTheFirstSecondNoFrameAllocates) {
     if (!TestSupport::MallocCounted()) GTEST_SKIP() << "the address sanitizer owns the allocator";
-    for (const std::uint64_t seed : {1U, 7U}) {
+    for (const std::uint64_t seed : {1U, 3U, 7U}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const FrameCounts counts = RunMatch(seed, 95);
         EXPECT_GT(counts.frames, 60 * 60) << "most of the match is played";
