@@ -25,6 +25,7 @@ void TweenSystem::StartupShake(Data& t, Transform& tr) {
     const int steps = std::max(2, static_cast<int>(std::lround(static_cast<float>(s.vibrato) * t.duration)));
     std::vector<Vector3>& points = t.shake.points;
     points.clear();
+    points.reserve(static_cast<std::size_t>(steps) + 1);
     points.push_back(Vector3::Zero());
     Vector3 direction = RandomDirection();
     for (int i = 1; i < steps; ++i) {

@@ -74,8 +74,12 @@ bool IsRotation(TweenKind k) { return k == TweenKind::Rotate || k == TweenKind::
 void TweenSystem::Grow(std::size_t slots) {
     const std::size_t from = _slots.size();
     _slots.resize(from + slots);
-    // Every slot can hold a short sequence (a pop-up's few steps) without growing.
-    for (std::size_t i = from; i < _slots.size(); ++i) _slots[i].items.reserve(kSequenceRoom);
+    // Every slot can hold a short sequence (a pop-up's few steps) and a short shake without
+    // growing.
+    for (std::size_t i = from; i < _slots.size(); ++i) {
+        _slots[i].items.reserve(kSequenceRoom);
+        _slots[i].shake.points.reserve(kShakeRoom);
+    }
     _free.reserve(_slots.size());
     _active.reserve(_slots.size());
     // Handed out lowest first, as a pool that grows one slot at a time would.

@@ -96,6 +96,8 @@ private:
     // a match's busiest moments (every dying enemy fading all its parts) find slots ready.
     static constexpr std::size_t kFirstRoom = 256;
     static constexpr std::size_t kSequenceRoom = 4;
+    // And a shake of up to this many points (a one-second shake at the usual vibrato of 10 has 11).
+    static constexpr std::size_t kShakeRoom = 16;
     void Grow(std::size_t slots);
     Tween Make(detail::TweenKind kind, float duration, const GameObject* target);
     Tween MakeTransform(detail::TweenKind kind, Transform& t, Vector3 end, float duration);

@@ -321,4 +321,20 @@ TEST_F(TweenTest, ValueTweensMadeAndFinishedAgainAllocateNothingOnceThePoolHasRo
     EXPECT_FLOAT_EQ(values[7], 0.0F);
 }
 
+// The camera's shake when the player loses a knife, on slots that never shook before.
+TEST_F(TweenTest, AShakeOnAFreshSlotAllocatesNothing) {
+    Engine::GameObject& camera = Object("camera");
+    std::vector<Engine::Tween> others;
+    for (int i = 0; i < 5; ++i) others.push_back(tweens.To([] { return 0.0F; }, [](float) {}, 1.0F, 2.0F));
+    Seconds(0.1);  // the camera's shake lands on a slot above those in use
+    int done = 0;
+    TestSupport::AllocationScope scope;
+    for (int i = 0; i < 3; ++i) {
+        tweens.ShakeRotation(camera.Transform(), 0.2F, 1.0F, 10, 90.0F, true).OnComplete([&done] { ++done; });
+        Seconds(0.3);
+    }
+    EXPECT_EQ(scope.Count(), 0U);
+    EXPECT_EQ(done, 3);
+}
+
 }  // namespace
