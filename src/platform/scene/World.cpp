@@ -162,11 +162,10 @@ SceneInfo& World::CreateScene(std::string name, int buildIndex) {
 }
 
 void World::UnloadScene(SceneInfo& scene) {
-    const std::vector<GameObject*> roots = scene.Roots;
-    for (GameObject* o : roots) DestroyNow(*o);
-    // Tearing down may detach objects into roots of this scene (a screen taken off its canvas
-    // as the canvas goes): they go with the scene too, or they would outlive it naming it.
-    while (!scene.Roots.empty()) DestroyNow(*scene.Roots.back());
+    // First root first, until none is left: tearing down may detach objects into roots of this
+    // scene (a screen taken off its canvas as the canvas goes), and they go with it too, or
+    // they would outlive the scene naming it.
+    while (!scene.Roots.empty()) DestroyNow(*scene.Roots.front());
     SweepLists();
     if (_activeScene == &scene) _activeScene = nullptr;
     std::erase_if(_scenes, [&](const auto& s) { return s.get() == &scene; });
